@@ -1,7 +1,11 @@
 #pragma once
 
 #include "events/Event.h"
+#include <atomic>
 #include <juce_events/juce_events.h>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace veld
 {
@@ -30,7 +34,10 @@ public:
     void addResponder(EventResponder* responder, int32_t category, int32_t code);
 
     // Sets the dispatcher that forwarded events go to (null: none). When setLink returns, no
-    // forward to the previous link is still running, so the caller may delete it.
+    // forward to the previous link is still running, so the caller may delete it. Forwarders never
+    // wait; setLink may wait for the forwards already under way (a push into a queue each), so it
+    // belongs on the message thread and must not be called from a responder that this
+    // dispatcher's own forward is running.
     void setLink(EventDispatcher* other);
     EventDispatcher* getLink() const;
 
@@ -38,8 +45,19 @@ public:
     void timerCallback() override;
 
 private:
+    struct Queues;
+
+    void forward(const Event& event);
+
+    // category -> code -> responders in subscription order; built while the owner is constructed
+    // and only read afterwards, so lookups need no lock.
+    std::map<int32_t, std::map<int32_t, std::vector<EventResponder*>>> responders;
+    std::atomic<EventDispatcher*> link { nullptr };
+    std::atomic<int32_t> forwardsInFlight { 0 };
     const int32_t mode;
-    // Further members belong to the implementation.
+    std::unique_ptr<Queues> queues; // queued mode only
+
+    JUCE_DECLARE_NON_COPYABLE(EventDispatcher)
 };
 
 // Knows a dispatcher and posts to it; every post is made with forward = true.

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+namespace juce { class AudioPlayHead; }
+
+namespace veld
+{
+
+// Longest chunk any node is asked to process; host blocks are cut into chunks of at most this.
+constexpr int32_t maxBlockLength = 512;
+
+constexpr int32_t waveLevelCount = 12;
+constexpr int32_t waveLevelsLength = 16380; // 8192 + 4096 + ... + 4
+
+// Computed once at start-up, before any node exists.
+extern const double eightAndAHalfLn2; // 2^(8.5 x) = exp(x * eightAndAHalfLn2)
+extern const float squareRootOfTwo;   // pan law
+extern const float oneOverLn2;        // wavetable level choice
+
+// The processing context shared by every node of one tree: sample rate, the host's transport and
+// the layout of the twelve wavetable levels.
+class AudioMath
+{
+public:
+    AudioMath();
+    virtual ~AudioMath() = default;
+
+    void setSampleRate(double sr);
+
+    // Reads the host's transport once per host block. Without a play head or a position the tempo
+    // falls back to 120 and the report counts as stopped; while stopped, position and time keep
+    // the values that advance() gave them.
+    void updateTransport(juce::AudioPlayHead* playHead);
+
+    // Moves song position and time on by one processed chunk.
+    void advance(int32_t samples);
+
+    double getTempo() const { return tempo; }
+    double getSongPosition() const { return songPosition; }
+    double getSongTime() const { return songTime; }
+
+    float sampleRateFloat = 44100.0f;
+    double sampleRate = 44100.0;
+    int32_t powersOfTwo[waveLevelCount];
+    double omegaBase;  // angular step of 25 Hz
+    double tableStep;  // 8192-sample table positions per sample per hertz
+    int32_t levelLength[waveLevelCount];
+    int32_t levelOffset[waveLevelCount];
+    double tempo = 120.0;
+    double songPosition = 0.0;
+    double songTime = 0.0;
+};
+
+} // namespace veld

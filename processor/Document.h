@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <juce_core/juce_core.h>
+
+namespace veld
+{
+
+// The program store and saved state: 32 programs of a name and 1284 values, held as one
+// version-6 image in place. Saving hands out exactly these bytes.
+class Document
+{
+public:
+    static constexpr int32_t currentVersion = 6;
+    static constexpr int32_t programCount = 32;
+    static constexpr int32_t valueCount = 1284;
+    static constexpr int32_t nameSize = 24;
+    static constexpr int32_t programRecordSize = 5164;
+    static constexpr size_t documentSize = 165252;
+
+    // Why a state block can or cannot be loaded.
+    enum class StateCheck
+    {
+        loadable,
+        unknownVersion, // a version word outside 0 ... 6
+        incomplete      // shorter than its version word requires (or than the version word itself)
+    };
+
+    Document();
+    virtual ~Document() = default;
+
+    juce::String getProgramName(int32_t program) const;
+    void setProgramName(int32_t program, const juce::String& name);
+
+    float getValue(int32_t program, int32_t index) const;
+    void setValue(int32_t program, int32_t index, float value);
+
+    void getState(juce::MemoryBlock& block) const;
+    void getProgramState(juce::MemoryBlock& block, int32_t program) const;
+
+    // Loads a state of any version 0 ... 6, upgrading it; leaves the document untouched and
+    // returns false when checkState does not say loadable.
+    bool setState(const void* data, size_t size);
+    static StateCheck checkState(const void* data, size_t size);
+
+    const uint8_t* getImage() const;
+};
+
+} // namespace veld
