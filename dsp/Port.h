@@ -36,6 +36,10 @@ public:
     Port(AudioNode* ownerNode, int32_t directionToUse, int32_t channels, int32_t lengthToUse, int32_t steps)
         : owner(ownerNode), channelCount(channels), length(lengthToUse), stepCount(steps), direction(directionToUse)
     {
+        // Rebinding an oscillator to another wave happens while audio runs; with room for a few
+        // links reserved here, that rebinding never allocates.
+        inputLinks.reserve(reservedLinks);
+        outputLinks.reserve(reservedLinks);
     }
 
     virtual ~Port() = default;
@@ -83,6 +87,8 @@ private:
 
     static void addLink(std::vector<Port*>& links, Port* partner);
     static void removeLink(std::vector<Port*>& links, Port* partner);
+
+    static constexpr size_t reservedLinks = 4;
 
     // Until a port is bound, its flag reads "no live signal".
     uint8_t unboundFlag = 0;
