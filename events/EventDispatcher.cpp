@@ -7,7 +7,7 @@ namespace veld
 
 namespace
 {
-    constexpr int timerPeriodMs = 50;
+    constexpr int drainPeriodMs = 50;
 }
 
 struct EventDispatcher::Queues
@@ -24,7 +24,7 @@ EventDispatcher::EventDispatcher(int32_t modeToUse) : mode(modeToUse)
         // Only an editor's dispatcher needs the rings; it is created on the message thread, which
         // thereby becomes the owner of their lock-free side.
         queues = std::make_unique<Queues>();
-        startTimer(timerPeriodMs);
+        startTimer(drainPeriodMs);
     }
 }
 

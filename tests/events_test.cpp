@@ -247,7 +247,8 @@ protected:
     ~LinkedDispatchers() override
     {
         processor.setLink(nullptr);
-        editor->setLink(nullptr);
+        if (editor != nullptr)
+            editor->setLink(nullptr);
     }
 
     enum
