@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace veld
+{
+
+// The copy of a wave's finest level that the waveform editor draws. The audio thread publishes a
+// new table after each rebuild while the message thread may be painting the previous one, so the
+// table is triple-buffered: the writer always fills a buffer nobody reads, then swaps it with the
+// spare one; the reader swaps the spare one in only when it is newer than what it holds. Neither
+// side ever waits, and a painted table is never a mix of two renderings.
+class DisplayTable
+{
+public:
+    static constexpr int32_t length = 8192;
+
+    DisplayTable();
+
+    DisplayTable(const DisplayTable&) = delete;
+    DisplayTable& operator=(const DisplayTable&) = delete;
+
+    // Audio thread: copies length samples from source and makes them the newest table.
+    void publish(const float* source);
+
+    // Reader (the message thread; one reader at a time): returns the newest complete table. The
+    // returned samples stay unchanged until this reader calls acquire again.
+    const float* acquire();
+
+private:
+    static constexpr int32_t indexMask = 3;
+    static constexpr int32_t freshBit = 4;
+
+    std::array<std::array<float, length>, 3> tables {};
+    int32_t writeIndex = 0;                    // owned by the writer
+    int32_t readIndex = 1;                     // owned by the reader
+    std::atomic<int32_t> spare { 2 };          // index of the spare table, plus freshBit when it is newer than the reader's
+};
+
+} // namespace veld

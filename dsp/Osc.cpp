@@ -1,0 +1,141 @@
+#include "dsp/Osc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veld
+{
+
+// "3 Bars (12/4)" is 392, not 384: presets and songs made with the product rely on that period.
+const int32_t Osc::loopLengths[loopLengthCount] = {
+    1, 2, 4, 8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 392, 512, 1024, 2048, 4096
+};
+
+namespace
+{
+// Below this frequency (44100 / 8192) level 0 is fine enough; each doubling above it selects the
+// next coarser level. The same thresholds apply at every sample rate.
+constexpr float levelZeroLimit = 5.38330078125f;
+
+// A setting the product left unconnected reads as 0.
+float valueOf(const Port<float>* port)
+{
+    const float* data = port->getChannel(0);
+    return data != nullptr ? data[0] : 0.0f;
+}
+
+int32_t stepIndexOf(const Port<float>* port)
+{
+    return port->getChannel(0) != nullptr ? port->stepIndex() : 0;
+}
+} // namespace
+
+Osc::Osc(AudioNode* parentNode)
+    : AudioNode(parentNode)
+{
+    enable = addInput(1, 1);
+    levels = addInput(1, waveLevelsLength);
+    slopes = addInput(1, waveLevelsLength);
+    cubicA = addInput(1, waveLevelsLength);
+    cubicB = addInput(1, waveLevelsLength);
+    cubicC = addInput(1, waveLevelsLength);
+    interpolation = addInput(1, 1, 3);
+    speedType = addInput(1, 1, 2);
+    speed = addInput(1, 1);
+    loopLength = addInput(1, 1, loopLengthCount);
+    output = addOutput(1, maxBlockLength);
+    // Written from the first chunk on, whether or not a consumer is connected yet.
+    output->allocateBuffers();
+}
+
+Osc::~Osc() = default;
+
+void Osc::updateRateAndPhase()
+{
+    if (stepIndexOf(speedType) == 0)
+    {
+        const int32_t length = loopLengths[stepIndexOf(loopLength)];
+        frequency = math->tempo / (length * 1.875);
+        const double cycles = math->songPosition * 32.0 / length;
+        // std::trunc equals the truncation to a 32-bit integer wherever that is defined.
+        phase = std::fmod((cycles - std::trunc(cycles)) * 8192.0, 8192.0);
+    }
+    else
+    {
+        const float exponent = valueOf(speed) * 18.0f;
+        frequency = std::pow(2.0, (double) exponent) * 0.02;
+        phase = std::fmod(std::fmod(frequency * math->songTime, 1.0) * 8192.0, 8192.0);
+    }
+
+    while (phase < 0.0)
+        phase += 8192.0;
+    // A tiny negative fraction rounds up to a whole period here; keep the phase inside the period.
+    if (phase >= 8192.0)
+        phase -= 8192.0;
+
+    const auto g = (float) frequency;
+    level = g < levelZeroLimit ? 0 : std::min(10, (int32_t) (std::log(g / levelZeroLimit) * oneOverLn2));
+    increment = frequency * math->tableStep;
+}
+
+void Osc::process(int32_t n)
+{
+    const auto state = (int32_t) valueOf(enable);
+    if (state == 0)
+    {
+        output->setActive(false);
+        return;
+    }
+    if (state != 1)
+        return;
+
+    const float* level0 = levels->getChannel(0);
+    const float* slope0 = slopes->getChannel(0);
+    const float* a0 = cubicA->getChannel(0);
+    const float* b0 = cubicB->getChannel(0);
+    const float* c0 = cubicC->getChannel(0);
+    if (level0 == nullptr || slope0 == nullptr || a0 == nullptr || b0 == nullptr || c0 == nullptr)
+    {
+        // Switched on before a wave was bound: nothing to play.
+        output->setActive(false);
+        return;
+    }
+
+    updateRateAndPhase();
+
+    const int32_t stride = math->powersOfTwo[level];
+    const int32_t offset = math->levelOffset[level];
+    const float* lv = level0 + offset;
+    const float* sl = slope0 + offset;
+    const float* ca = a0 + offset;
+    const float* cb = b0 + offset;
+    const float* cc = c0 + offset;
+    const int32_t mode = stepIndexOf(interpolation);
+    float* out = output->getChannel(0);
+
+    for (int32_t s = 0; s < n; ++s)
+    {
+        if (mode == 0)
+        {
+            out[s] = lv[(int32_t) phase / stride];
+        }
+        else
+        {
+            const double t = phase / stride;
+            const auto i = (int32_t) t;
+            const double u = t - i;
+            if (mode == 1)
+                out[s] = (float) (sl[i] * u + lv[i]);
+            else
+                out[s] = (float) (((ca[i] * u + cb[i]) * u + cc[i]) * u + lv[i]);
+        }
+
+        phase += increment;
+        while (phase >= 8192.0)
+            phase -= 8192.0;
+    }
+
+    output->setActive(true);
+}
+
+} // namespace veld

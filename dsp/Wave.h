@@ -1,0 +1,72 @@
+#pragma once
+
+#include "dsp/AudioNode.h"
+#include "dsp/DisplayTable.h"
+#include <atomic>
+
+namespace veld
+{
+
+// One user-drawn wave: up to 40 points, taken as the control polygon of a periodic uniform cubic
+// B-spline, rendered into one period and reduced to the wavetable levels (with slopes and cubic
+// coefficients) that the oscillators play. A rebuild is spread over two host blocks: the render in
+// the first, the tables in the second, so no block carries both.
+class Wave : public AudioNode
+{
+public:
+    static constexpr int32_t pointCount = 40;
+    static constexpr int32_t maxControlPoints = 126; // 40 sharp points, plus 3 wrapped entries each side
+    static constexpr int32_t periodLength = 32768;
+
+    explicit Wave(AudioNode* parentNode);
+    ~Wave() override;
+
+    // The per-block step machine; the product calls it with 0 once per host block, before the
+    // oscillators run. n is not used.
+    void process(int32_t n) override;
+
+    // Level, slope and cubic tables from the rendered period.
+    virtual void buildLevels();
+
+    // Any thread: a point parameter of this wave changed; the next idle block starts a rebuild.
+    void markDirty() { dirty.store(true); }
+    bool isDirty() const { return dirty.load(); }
+    int32_t getRebuildPhase() const { return rebuildPhase; }
+
+    // The editor's copy of level 0; read it through DisplayTable::acquire on the message thread.
+    DisplayTable& getDisplayTable() { return displayTable; }
+
+    // Repetitions of a point in the control polygon: 0 empty, 1 soft, 2 medium, 3 sharp. A type
+    // value of exactly 1.0 gives 4, which counts as 3.
+    static int32_t typeCode(float typeValue);
+
+    // The control polygon of the last render, wrapped entries included (audio thread, tests).
+    int32_t getControlCount() const { return controlCount; }
+    int32_t getControlX(int32_t i) const { return controlX[i]; }
+    float getControlY(int32_t i) const { return controlY[i]; }
+
+    Port<float>* pointX[pointCount];
+    Port<float>* pointY[pointCount];
+    Port<float>* pointType[pointCount];
+    Port<float>* renderedWave;
+    Port<float>* levels;
+    Port<float>* slopes;
+    Port<float>* cubicA;
+    Port<float>* cubicB;
+    Port<float>* cubicC;
+
+private:
+    void buildControlPoints();
+    void insertPoint(int32_t x, float y, int32_t repetitions);
+    void setFlatLine(float y);
+    void renderPeriod();
+
+    DisplayTable displayTable;
+    std::atomic<bool> dirty { true };
+    int32_t rebuildPhase = 0;
+    int32_t controlX[maxControlPoints] = {};
+    float controlY[maxControlPoints] = {};
+    int32_t controlCount = 0;
+};
+
+} // namespace veld
