@@ -1,0 +1,354 @@
+#include "processor/AudioProcessorBase.h"
+
+#include "events/Event.h"
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace veld
+{
+
+namespace
+{
+    const char* const newerVersionMessage = "Unable to load bank. It has been saved with a newer version of the software.";
+    const char* const damagedStateMessage = "Unable to load bank. The data is incomplete or damaged.";
+
+    constexpr int32_t reservedParameterCount = 13;
+    constexpr int32_t reservedEventCode = 65;
+} // namespace
+
+AudioProcessorBase::AudioProcessorBase()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      AudioNode(nullptr),
+      document(std::make_unique<Document>())
+{
+}
+
+AudioProcessorBase::~AudioProcessorBase()
+{
+    // The subclass has deleted its nodes by now; the parameters go after the document, in index
+    // order, and the root node then takes the dispatcher and the processing context with it.
+    document.reset();
+    for (auto& parameter : parameters)
+        parameter.reset();
+    parameters.clear();
+}
+
+//==================================================================================================
+const juce::String AudioProcessorBase::getName() const
+{
+    return "Morvane2";
+}
+
+void AudioProcessorBase::prepareToPlay(double sampleRate, int)
+{
+    math->setSampleRate(sampleRate);
+    postAction(ActionCode::ProcessingPrepared);
+}
+
+void AudioProcessorBase::releaseResources()
+{
+    postAction(ActionCode::ProcessingStopped);
+}
+
+void AudioProcessorBase::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    math->updateTransport(getPlayHead());
+    beginBlock(midi);
+
+    const int32_t numSamples = buffer.getNumSamples();
+    prepareBlock(numSamples);
+
+    // Every node's ports hold maxBlockLength samples, whatever block size the host uses.
+    int32_t start = 0;
+    for (int32_t whole = numSamples / maxBlockLength; whole > 0; --whole)
+    {
+        processSubBlock(buffer, midi, start, maxBlockLength);
+        math->advance(maxBlockLength);
+        start += maxBlockLength;
+    }
+
+    const int32_t rest = numSamples - maxBlockLength * (numSamples / maxBlockLength);
+    if (rest > 0)
+    {
+        processSubBlock(buffer, midi, start, rest);
+        math->advance(rest);
+    }
+
+    endBlock(numSamples);
+}
+
+bool AudioProcessorBase::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    // The product reads and writes exactly two channels.
+    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
+        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void AudioProcessorBase::beginBlock(juce::MidiBuffer&) {}
+void AudioProcessorBase::prepareBlock(int32_t) {}
+void AudioProcessorBase::endBlock(int32_t) {}
+
+//==================================================================================================
+juce::AudioProcessorEditor* AudioProcessorBase::createEditor()
+{
+    auto* editor = createProductEditor();
+
+    // Every control shows the current value once the editor's timer first runs. The editor is
+    // connected afterwards, as JUCE makes it the active editor only once this returns.
+    if (auto* listener = dynamic_cast<ParameterListener*>(editor))
+    {
+        for (int32_t index = 0; index < parameterCount; ++index)
+            listener->queueParameterChange(index, parameters[(size_t) index]->getValue());
+
+        connectEditor(listener);
+    }
+
+    return editor;
+}
+
+void AudioProcessorBase::connectEditor(ParameterListener* listener)
+{
+    editorListener.store(listener, std::memory_order_seq_cst);
+}
+
+void AudioProcessorBase::disconnectEditor(ParameterListener* listener)
+{
+    auto* expected = listener;
+    if (! editorListener.compare_exchange_strong(expected, nullptr, std::memory_order_seq_cst))
+        return;
+
+    // Calls that started after the exchange find no listener; wait for any that read it before.
+    // Each is a push into the editor's ring, so the wait is short.
+    while (editorCallsInFlight.load(std::memory_order_seq_cst) != 0)
+        std::this_thread::yield();
+}
+
+void AudioProcessorBase::notifyEditor(int32_t index, float value)
+{
+    // Counted in before the pointer is read, both sequentially consistent: if the read still sees
+    // a listener that disconnectEditor has just cleared, disconnectEditor sees the count and waits.
+    editorCallsInFlight.fetch_add(1, std::memory_order_seq_cst);
+
+    if (auto* listener = editorListener.load(std::memory_order_seq_cst))
+        listener->queueParameterChange(index, value);
+
+    editorCallsInFlight.fetch_sub(1, std::memory_order_release);
+}
+
+//==================================================================================================
+const juce::String AudioProcessorBase::getInputChannelName(int channelIndex) const
+{
+    return juce::String(channelIndex + 1);
+}
+
+const juce::String AudioProcessorBase::getOutputChannelName(int channelIndex) const
+{
+    return juce::String(channelIndex + 1);
+}
+
+int AudioProcessorBase::getNumParameters()
+{
+    return parameterCount;
+}
+
+Parameter* AudioProcessorBase::getParameterAt(int32_t index) const
+{
+    if (index < 0 || index >= parameterCount)
+        return nullptr;
+
+    return parameters[(size_t) index].get();
+}
+
+const juce::String AudioProcessorBase::getParameterName(int index)
+{
+    if (auto* parameter = getParameterAt(index))
+        return parameter->getName();
+
+    return {};
+}
+
+juce::String AudioProcessorBase::getParameterID(int index)
+{
+    if (getParameterAt(index) == nullptr)
+        return {};
+
+    return "p" + juce::String(index);
+}
+
+float AudioProcessorBase::getParameter(int index)
+{
+    if (auto* parameter = getParameterAt(index))
+        return parameter->getValue();
+
+    return 0.0f;
+}
+
+const juce::String AudioProcessorBase::getParameterText(int index)
+{
+    if (auto* parameter = getParameterAt(index))
+        return juce::String(parameter->getValue(), 2);
+
+    return {};
+}
+
+void AudioProcessorBase::setParameter(int index, float value)
+{
+    setParameterValue(index, value, false);
+}
+
+//==================================================================================================
+void AudioProcessorBase::setParameterValue(int32_t index, float value, bool force)
+{
+    auto* parameter = getParameterAt(index);
+    if (parameter == nullptr)
+        return;
+
+    // A value that is not a number or infinite has no meaning for any parameter (and a NaN would
+    // pass the clamp below unchanged), so it is dropped before anything is stored or announced.
+    if (! std::isfinite(value))
+        return;
+
+    if (value == parameter->getValue() && ! force)
+        return;
+
+    const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    const int32_t code = parameter->eventCode;
+
+    if (code == 0)
+    {
+        parameter->storeValue(clamped);
+    }
+    else if (code == ParameterCode::WavePointChanged)
+    {
+        parameter->storeValue(clamped);
+        postParameter(code, index, 0);
+    }
+    else if (code == reservedEventCode)
+    {
+        // Reserved slots keep what a program holds; hosts and the editor cannot change them.
+        if (force)
+            parameter->storeValue(clamped);
+    }
+    else
+    {
+        const int32_t before = parameter->stepIndex();
+        parameter->storeValue(clamped);
+        const int32_t after = parameter->stepIndex();
+        if (after != before || force)
+            postParameter(code, index, after);
+    }
+
+    // The editor gets the value as it was passed in, even when nothing was stored.
+    notifyEditor(index, value);
+}
+
+//==================================================================================================
+Parameter* AudioProcessorBase::registerParameter(std::unique_ptr<Parameter> parameter)
+{
+    parameter->output->parameterIndex = parameterCount;
+    parameters.push_back(std::move(parameter));
+    ++parameterCount;
+    return parameters.back().get();
+}
+
+Parameter* AudioProcessorBase::addParameter(const juce::String& name, int32_t stepCount, int32_t eventCode)
+{
+    auto parameter = std::make_unique<Parameter>(this, name, eventCode, stepCount);
+    parameter->output->allocateBuffers();
+    return registerParameter(std::move(parameter));
+}
+
+WaveParameter* AudioProcessorBase::addWaveParameter(const juce::String& name, int32_t waveIndex)
+{
+    return static_cast<WaveParameter*>(registerParameter(std::make_unique<WaveParameter>(this, name, waveIndex)));
+}
+
+void AudioProcessorBase::addReservedParameters()
+{
+    for (int32_t i = 0; i < reservedParameterCount; ++i)
+        addParameter("X (Reserved)", 0, reservedEventCode);
+}
+
+//==================================================================================================
+void AudioProcessorBase::storeCurrentProgram()
+{
+    const int32_t count = std::min(parameterCount, Document::valueCount);
+    for (int32_t index = 0; index < count; ++index)
+        document->setValue(currentProgram, index, parameters[(size_t) index]->getValue());
+}
+
+void AudioProcessorBase::loadProgram(int32_t index, bool force)
+{
+    if (index < 0 || index >= programCount)
+        return;
+
+    // The edits of the outgoing program stay in the document.
+    if (index != currentProgram)
+        storeCurrentProgram();
+
+    currentProgram = index;
+
+    const int32_t count = std::min(parameterCount, Document::valueCount);
+    for (int32_t i = 0; i < count; ++i)
+        setParameterValue(i, document->getValue(index, i), force);
+}
+
+void AudioProcessorBase::setCurrentProgram(int index)
+{
+    if (index >= 0 && index < programCount)
+        loadProgram(index, false);
+}
+
+const juce::String AudioProcessorBase::getProgramName(int index)
+{
+    if (index < 0 || index >= programCount)
+        return {};
+
+    return document->getProgramName(index);
+}
+
+void AudioProcessorBase::changeProgramName(int index, const juce::String& name)
+{
+    if (index < 0 || index >= programCount)
+        return;
+
+    document->setProgramName(index, name);
+    postInfo(InfoCode::ProgramNameChanged, name);
+}
+
+//==================================================================================================
+void AudioProcessorBase::getStateInformation(juce::MemoryBlock& block)
+{
+    storeCurrentProgram();
+    document->getState(block);
+}
+
+void AudioProcessorBase::getCurrentProgramStateInformation(juce::MemoryBlock& block)
+{
+    storeCurrentProgram();
+    document->getProgramState(block, currentProgram);
+}
+
+void AudioProcessorBase::setStateInformation(const void* data, int sizeInBytes)
+{
+    const auto size = sizeInBytes > 0 ? (size_t) sizeInBytes : (size_t) 0;
+    const auto check = data != nullptr ? Document::checkState(data, size) : Document::StateCheck::incomplete;
+
+    if (check == Document::StateCheck::loadable && document->setState(data, size))
+    {
+        // The index does not change, so this applies the new document's values without storing
+        // the old live values over them.
+        setCurrentProgram(currentProgram);
+        postInfo(InfoCode::StateLoaded, {});
+        return;
+    }
+
+    // The document and every parameter stay as they were.
+    postInfo(InfoCode::message,
+             check == Document::StateCheck::unknownVersion ? newerVersionMessage : damagedStateMessage);
+}
+
+} // namespace veld
