@@ -1,0 +1,88 @@
+#pragma once
+
+#include "dsp/Filter.h"
+
+namespace veld
+{
+
+// The 12 dB per octave state-variable filter. Coefficients are refreshed once per chunk for a
+// constant control and once per sample for a varying one; the four variants keep the test on the
+// control inputs out of the per-sample loop.
+class Chamberlin12Db : public Filter
+{
+public:
+    explicit Chamberlin12Db(AudioNode* parentNode);
+
+    void process(int32_t n) override;
+    void reset() override;
+
+    Port<float>* const cutoff;
+    Port<float>* const resonance; // may stay unconnected: no resonance
+    Port<float>* const input;
+    Port<float>* const output;
+
+    // The coefficients of the last computation, kept between calls.
+    double getOmega() const { return omega; }
+    double getFrequencyCoefficient() const { return frequencyCoefficient; }
+    double getDamping() const { return damping; }
+
+    // Coefficient rules shared by every variant.
+    static double dampingFor(float r);
+    static double limitedFrequency(double f, double q);
+
+protected:
+    virtual void processStatic(int32_t n) = 0;
+    virtual void processCutoffVarying(int32_t n) = 0;
+    virtual void processResonanceVarying(int32_t n) = 0;
+    virtual void processBothVarying(int32_t n) = 0;
+
+    // The resonance sample 0 for a chunk, 0 without a resonance input.
+    float staticResonance() const;
+
+    // One loop per refresh rule; Tap picks the output from low, high and band.
+    template <typename Tap, bool cutoffVaries, bool resonanceVaries>
+    void run(int32_t n);
+
+    double lowL = 0.0, highL = 0.0, bandL = 0.0;
+    double lowR = 0.0, highR = 0.0, bandR = 0.0;
+    double omega = 0.0;
+    double frequencyCoefficient = 0.0;
+    double damping = 0.0;
+};
+
+// Implements the four variants for one output tap.
+template <typename Tap>
+class Chamberlin12DbTapped : public Chamberlin12Db
+{
+public:
+    using Chamberlin12Db::Chamberlin12Db;
+
+protected:
+    void processStatic(int32_t n) override { run<Tap, false, false>(n); }
+    void processCutoffVarying(int32_t n) override { run<Tap, true, false>(n); }
+    void processResonanceVarying(int32_t n) override { run<Tap, false, true>(n); }
+    void processBothVarying(int32_t n) override { run<Tap, true, true>(n); }
+};
+
+struct LowTap { static double out(double low, double, double) { return low; } };
+struct HighTap { static double out(double, double high, double) { return high; } };
+struct BandTap { static double out(double, double, double band) { return band; } };
+struct NotchTap { static double out(double low, double high, double) { return high + low; } };
+struct PeakTap { static double out(double low, double high, double) { return low - high; } };
+
+class Chamberlin12DbLp : public Chamberlin12DbTapped<LowTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbHp : public Chamberlin12DbTapped<HighTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbBp : public Chamberlin12DbTapped<BandTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbNotch : public Chamberlin12DbTapped<NotchTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbPeak : public Chamberlin12DbTapped<PeakTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+
+} // namespace veld
+
+namespace veld
+{
+extern template class Chamberlin12DbTapped<LowTap>;
+extern template class Chamberlin12DbTapped<HighTap>;
+extern template class Chamberlin12DbTapped<BandTap>;
+extern template class Chamberlin12DbTapped<NotchTap>;
+extern template class Chamberlin12DbTapped<PeakTap>;
+} // namespace veld

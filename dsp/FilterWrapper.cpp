@@ -1,0 +1,91 @@
+#include "dsp/FilterWrapper.h"
+
+namespace veld
+{
+
+FilterWrapper::FilterWrapper(AudioNode* parentNode)
+    : AudioNode(parentNode),
+      cutoff(addInput(1, maxBlockLength)),
+      resonance(addInput(1, maxBlockLength)),
+      filterType(addInput(1, 1, typeCount)),
+      input(addInput(2, maxBlockLength)),
+      output(addOutput(2, maxBlockLength)),
+      onePoleLowPass(this),
+      onePoleHighPass(this),
+      lowPass1(this),
+      lowPass2(this),
+      highPass1(this),
+      highPass2(this),
+      bandPass1(this),
+      bandPass2(this),
+      peak(this),
+      notch(this)
+{
+}
+
+void FilterWrapper::connectChildren()
+{
+    if (output->buffers == nullptr)
+        output->allocateBuffers();
+
+    OnePole* onePoles[] = { &onePoleLowPass, &onePoleHighPass };
+    Chamberlin12Db* fedByInput[] = { &lowPass1, &highPass1, &bandPass1, &peak, &notch };
+    Chamberlin12Db* secondStages[] = { &lowPass2, &highPass2, &bandPass2 };
+
+    for (auto* filter : onePoles)
+    {
+        cutoff->connect(*filter->cutoff);
+        input->connect(*filter->input);
+        filter->output->connect(*output);
+    }
+
+    for (auto* filter : fedByInput)
+    {
+        cutoff->connect(*filter->cutoff);
+        resonance->connect(*filter->resonance);
+        input->connect(*filter->input);
+        filter->output->connect(*output);
+    }
+
+    // A second stage filters the unit's output buffer in place, without resonance. Its input is
+    // bound only after the first stage writes into the unit's buffer, so that it reads that buffer.
+    Chamberlin12Db* firstStages[] = { &lowPass1, &highPass1, &bandPass1 };
+    for (int32_t stage = 0; stage < 3; ++stage)
+    {
+        auto* second = secondStages[stage];
+        cutoff->connect(*second->cutoff);
+        second->output->connect(*output);
+        firstStages[stage]->output->connect(*second->input);
+    }
+}
+
+void FilterWrapper::process(int32_t n)
+{
+    if (n <= 0)
+        return;
+
+    if (! input->isActive())
+    {
+        output->setActive(false);
+        return;
+    }
+    output->setActive(true);
+
+    switch (filterType->getChannel(0) != nullptr ? filterType->stepIndex() : off)
+    {
+        case off: output->copyBuffersFrom(*input); break;
+        case onePoleLp: onePoleLowPass.process(n); break;
+        case onePoleHp: onePoleHighPass.process(n); break;
+        case lowPass12: lowPass1.process(n); break;
+        case highPass12: highPass1.process(n); break;
+        case bandPass12: bandPass1.process(n); break;
+        case peak12: peak.process(n); break;
+        case notch12: notch.process(n); break;
+        case lowPass24: lowPass1.process(n); lowPass2.process(n); break;
+        case highPass24: highPass1.process(n); highPass2.process(n); break;
+        case bandPass24: bandPass1.process(n); bandPass2.process(n); break;
+        default: break;
+    }
+}
+
+} // namespace veld

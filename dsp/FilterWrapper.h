@@ -1,0 +1,55 @@
+#pragma once
+
+#include "dsp/Chamberlin12Db.h"
+#include "dsp/OnePole.h"
+
+namespace veld
+{
+
+// One filter unit: owns a filter of every type, each with its own state, and runs only the one
+// its type selects (the 24 dB types as two 12 dB stages in place). All of them write straight
+// into the unit's output buffer.
+class FilterWrapper : public AudioNode
+{
+public:
+    enum Type
+    {
+        off,
+        onePoleLp,
+        onePoleHp,
+        lowPass12,
+        highPass12,
+        bandPass12,
+        peak12,
+        notch12,
+        lowPass24,
+        highPass24,
+        bandPass24,
+        typeCount
+    };
+
+    explicit FilterWrapper(AudioNode* parentNode);
+
+    // Wires the filters to the unit's ports once its own ports are connected.
+    void connectChildren();
+
+    void process(int32_t n) override;
+
+    Port<float>* const cutoff;      // 1 x 512
+    Port<float>* const resonance;   // 1 x 512; may stay unconnected (no resonance)
+    Port<float>* const filterType;  // 1 x 1, 11 steps
+    Port<float>* const input;       // 2 x 512; its active flag says whether there is anything to filter
+    Port<float>* const output;      // 2 x 512; active when the input is
+
+private:
+    // The filter state of every type survives while another type is chosen.
+    OnePoleLp onePoleLowPass;
+    OnePoleHp onePoleHighPass;
+    Chamberlin12DbLp lowPass1, lowPass2;
+    Chamberlin12DbHp highPass1, highPass2;
+    Chamberlin12DbBp bandPass1, bandPass2;
+    Chamberlin12DbPeak peak;
+    Chamberlin12DbNotch notch;
+};
+
+} // namespace veld

@@ -1,0 +1,153 @@
+#include "dsp/Modulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veld
+{
+
+namespace
+{
+    void addLfoInputs(AudioNode& node, Port<float>* (&modulation)[lfoCount], Port<float>* (&amount)[lfoCount])
+    {
+        for (int32_t k = 0; k < lfoCount; ++k)
+        {
+            modulation[k] = node.addInput(1, maxBlockLength);
+            amount[k] = node.addInput(1, 1);
+        }
+    }
+
+    inline float clampUnit(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
+
+    inline float leftGain(float position) { return std::sqrt(1.0f - position) * squareRootOfTwo; }
+    inline float rightGain(float position) { return std::sqrt(position) * squareRootOfTwo; }
+} // namespace
+
+//==============================================================================
+MorvaneCutoffModulation::MorvaneCutoffModulation(AudioNode* parentNode) : AudioNode(parentNode)
+{
+    base = addInput(1, 1);
+    addLfoInputs(*this, modulation, amount);
+    output = addOutput(1, maxBlockLength);
+}
+
+void MorvaneCutoffModulation::process(int32_t n)
+{
+    if (n <= 0)
+        return;
+
+    const float b = base->getChannel(0)[0];
+    const ModulationTerms terms(modulation, amount, ModulationTerms::bipolar);
+    float* out = output->getChannel(0);
+
+    if (terms.count == 0)
+    {
+        // Constant for the chunk: consumers read sample 0 only.
+        out[0] = b;
+        output->setActive(false);
+        return;
+    }
+
+    terms.withCount([&](auto count) {
+        for (int32_t i = 0; i < n; ++i)
+            out[i] = std::min(b * terms.product<decltype(count)::value>(i), 1.0f);
+    });
+    output->setActive(true);
+}
+
+//==============================================================================
+MorvaneVolumeModulation::MorvaneVolumeModulation(AudioNode* parentNode) : AudioNode(parentNode)
+{
+    input = addInput(2, maxBlockLength);
+    addLfoInputs(*this, modulation, amount);
+    gain = addInput(1, 1);
+    output = addOutput(2, maxBlockLength);
+}
+
+void MorvaneVolumeModulation::process(int32_t n)
+{
+    if (n <= 0)
+        return;
+
+    const float g = gain->getChannel(0)[0] * 2.0f;
+    const ModulationTerms terms(modulation, amount, ModulationTerms::unipolar);
+    const float* inL = input->getChannel(0);
+    const float* inR = input->getChannel(1);
+    float* outL = output->getChannel(0);
+    float* outR = output->getChannel(1);
+
+    if (terms.count == 0)
+    {
+        if (g == 1.0f)
+        {
+            output->copyBuffersFrom(*input);
+            return;
+        }
+        for (int32_t i = 0; i < n; ++i)
+        {
+            outL[i] = g * inL[i];
+            outR[i] = g * inR[i];
+        }
+        return;
+    }
+
+    terms.withCount([&](auto count) {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const float f = g * terms.product<decltype(count)::value>(i);
+            outL[i] = f * inL[i];
+            outR[i] = f * inR[i];
+        }
+    });
+}
+
+//==============================================================================
+MorvanePanModulation::MorvanePanModulation(AudioNode* parentNode) : AudioNode(parentNode)
+{
+    input = addInput(2, maxBlockLength);
+    addLfoInputs(*this, modulation, amount);
+    pan = addInput(1, 1);
+    output = addOutput(2, maxBlockLength);
+}
+
+void MorvanePanModulation::process(int32_t n)
+{
+    if (n <= 0)
+        return;
+
+    const float p = pan->getChannel(0)[0] * 2.0f - 1.0f;
+    const ModulationTerms terms(modulation, amount, ModulationTerms::bipolar);
+    const float* inL = input->getChannel(0);
+    const float* inR = input->getChannel(1);
+    float* outL = output->getChannel(0);
+    float* outR = output->getChannel(1);
+
+    if (terms.count == 0)
+    {
+        if (p == 0.0f)
+        {
+            output->copyBuffersFrom(*input);
+            return;
+        }
+        const float position = clampUnit(p * 0.5f + 0.5f);
+        const float gL = leftGain(position);
+        const float gR = rightGain(position);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            outL[i] = gL * inL[i];
+            outR[i] = gR * inR[i];
+        }
+        return;
+    }
+
+    terms.withCount([&](auto count) {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const float position = clampUnit((p + terms.sum<decltype(count)::value>(i)) * 0.5f + 0.5f);
+            outL[i] = leftGain(position) * inL[i];
+            outR[i] = rightGain(position) * inR[i];
+        }
+    });
+}
+
+} // namespace veld
