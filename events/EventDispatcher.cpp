@@ -23,6 +23,7 @@ EventDispatcher::EventDispatcher(int32_t modeToUse) : mode(modeToUse)
     {
         // Only an editor's dispatcher needs the rings; it is created on the message thread, which
         // thereby becomes the owner of their lock-free side.
+        jassert(juce::MessageManager::existsAndIsCurrentThread());
         queues = std::make_unique<Queues>();
         startTimer(drainPeriodMs);
     }

@@ -15,6 +15,8 @@ class EventResponder;
 // Delivers events to the responders subscribed to their (category, code): at once on the posting
 // thread (direct mode, the processor's side) or from a 50 ms timer on the message thread (queued
 // mode, the editor's side). Two dispatchers can be linked so that each event crosses once.
+// Any thread may post to either kind. A queued dispatcher is created on the message thread: that
+// thread's posts take no lock, other threads' posts share a spin lock held for one element copy.
 class EventDispatcher : private juce::Timer
 {
 public:
