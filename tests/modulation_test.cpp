@@ -1,0 +1,326 @@
+#include "DspTestNodes.h"
+#include "dsp/Modulation.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace veld;
+using namespace veld::test;
+
+namespace
+{
+// A node with four LFO inputs, wired to test sources; every LFO starts stopped at amount `none`.
+template <typename Node>
+struct LfoRig
+{
+    LfoRig(float none) : sources(root), node(&root)
+    {
+        for (int32_t k = 0; k < lfoCount; ++k)
+        {
+            lfo[k] = &sources.control(0.0f, false);
+            amount[k] = &sources.value(none);
+            lfo[k]->out->connect(*node.modulation[k]);
+            amount[k]->out->connect(*node.amount[k]);
+        }
+        node.output->allocateBuffers();
+    }
+
+    // Starts LFO k with a signal at the given amount.
+    void run(int32_t k, const std::vector<float>& signal, float amountValue)
+    {
+        lfo[k]->fill(signal).live(true);
+        amount[k]->fill(amountValue);
+    }
+
+    RootNode root;
+    Sources sources;
+    Node node;
+    Source* lfo[lfoCount] {};
+    Source* amount[lfoCount] {};
+};
+
+struct ControlRig : LfoRig<MorvaneCutoffModulation>
+{
+    explicit ControlRig(float value) : LfoRig(0.5f), base(sources.value(value)) { base.out->connect(*node.base); }
+    Source& base;
+};
+
+struct StereoRig
+{
+    explicit StereoRig(AudioNode& root, Port<float>& input, Port<float>& output) : sources(root), audio(sources.audio())
+    {
+        audio.fill(noise(1), 0).fill(noise(2), 1);
+        audio.out->connect(input);
+        output.allocateBuffers();
+    }
+    Sources sources;
+    Source& audio;
+};
+
+struct VolumeRig : LfoRig<MorvaneVolumeModulation>
+{
+    explicit VolumeRig(float volume) : LfoRig(0.0f), gain(sources.value(volume)), stereo(root, *node.input, *node.output)
+    {
+        gain.out->connect(*node.gain);
+    }
+    Source& gain;
+    StereoRig stereo;
+};
+
+struct PanRig : LfoRig<MorvanePanModulation>
+{
+    explicit PanRig(float position) : LfoRig(0.5f), pan(sources.value(position)), stereo(root, *node.input, *node.output)
+    {
+        pan.out->connect(*node.pan);
+    }
+    Source& pan;
+    StereoRig stereo;
+};
+
+std::vector<float> constant(float v) { return std::vector<float>((size_t) maxBlockLength, v); }
+} // namespace
+
+TEST(CutoffModulation, RunningLfoAtFullDepthDoublesOrCloses)
+{
+    struct Case
+    {
+        float lfo, amount, expected;
+    };
+    const Case cases[] = {
+        { 1.0f, 1.0f, 1.0f },    // 0.5 doubled
+        { -1.0f, 1.0f, 0.0f },   // closed
+        { 1.0f, 0.0f, 0.0f },    // depth -1 inverts the swing
+        { 0.5f, 0.75f, 0.625f }, // 0.5 * (1 + 0.5 * 0.5)
+    };
+    for (const auto& c : cases)
+    {
+        ControlRig rig(0.5f);
+        rig.run(2, constant(c.lfo), c.amount);
+        rig.node.process(maxBlockLength);
+        EXPECT_TRUE(rig.node.output->isActive());
+        EXPECT_EQ(rig.node.output->getChannel(0)[0], c.expected);
+        EXPECT_EQ(rig.node.output->getChannel(0)[maxBlockLength - 1], c.expected);
+    }
+}
+
+TEST(CutoffModulation, WithoutARunningTermTheBasePassesForTheChunk)
+{
+    struct Case
+    {
+        const char* name;
+        bool lfoRuns;
+        float amount;
+    };
+    const Case cases[] = { { "stopped LFO with full amount", false, 1.0f }, { "running LFO at amount 0.5", true, 0.5f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ControlRig rig(0.3f);
+        rig.node.output->setActive(true);
+        rig.lfo[1]->fill(1.0f).live(c.lfoRuns);
+        rig.amount[1]->fill(c.amount);
+        rig.node.process(maxBlockLength);
+        EXPECT_FALSE(rig.node.output->isActive());
+        EXPECT_EQ(rig.node.output->getChannel(0)[0], 0.3f);
+        EXPECT_EQ(rig.node.output->getChannel(0)[1], 0.0f); // only sample 0 is written
+    }
+}
+
+TEST(CutoffModulation, AllFourTermsMultiplyAndTheResultIsLimitedFromAboveOnly)
+{
+    const float amounts[] = { 0.9f, 0.2f, 0.6f, 1.0f };
+    ControlRig rig(0.7f);
+    for (int32_t k = 0; k < lfoCount; ++k)
+        rig.run(k, noise(20 + (uint32_t) k), amounts[k]);
+    rig.node.process(300);
+
+    bool limited = false;
+    for (int32_t i = 0; i < 300; ++i)
+    {
+        float product = 1.0f;
+        for (int32_t k = 0; k < lfoCount; ++k)
+            product *= 1.0f + (2.0f * amounts[k] - 1.0f) * rig.lfo[k]->out->getChannel(0)[i];
+        const float v = 0.7f * product;
+        limited |= v > 1.0f;
+        EXPECT_FLOAT_EQ(rig.node.output->getChannel(0)[i], std::min(v, 1.0f)) << i;
+    }
+    EXPECT_TRUE(limited);
+}
+
+TEST(ResonanceModulation, ProcessesLikeTheCutoff)
+{
+    RootNode root;
+    Sources sources(root);
+    MorvaneResonanceModulation node(&root);
+    sources.value(0.4f).out->connect(*node.base);
+    sources.control(0.0f).fill(constant(-0.5f)).live(true).out->connect(*node.modulation[3]);
+    sources.value(1.0f).out->connect(*node.amount[3]);
+    node.output->allocateBuffers();
+    node.process(10);
+    EXPECT_TRUE(node.output->isActive());
+    EXPECT_EQ(node.output->getChannel(0)[9], 0.2f);
+}
+
+TEST(ParameterSmoother, ConstantSignalPassesAndLeavesTheStagesAlone)
+{
+    RootNode root;
+    Sources sources(root);
+    ParameterSmoother smoother(&root, 0.75f);
+    auto& signal = sources.control(0.0f);
+    signal.out->connect(*smoother.signal);
+    smoother.output->allocateBuffers();
+
+    // Let the stages settle at 0.2 first.
+    signal.fill(0.2f).live(true);
+    for (int chunk = 0; chunk < 4; ++chunk)
+        smoother.process(maxBlockLength);
+    EXPECT_TRUE(smoother.output->isActive());
+    const double stages[] = { smoother.getStage(0), smoother.getStage(1), smoother.getStage(2) };
+    EXPECT_NEAR(stages[2], 0.2f, 1e-9);
+
+    // A constant stretch passes sample 0 unsmoothed and leaves the stages where they were.
+    signal.fill(0.9f).live(false);
+    smoother.process(maxBlockLength);
+    EXPECT_FALSE(smoother.output->isActive());
+    EXPECT_EQ(smoother.output->getChannel(0)[0], 0.9f);
+    for (int32_t s = 0; s < 3; ++s)
+        EXPECT_EQ(smoother.getStage(s), stages[s]);
+
+    // When the signal varies again the output starts from the old stages, not from the input.
+    signal.fill(0.9f).live(true);
+    smoother.process(maxBlockLength);
+    const double c = std::exp(-2.0 * root.getMath()->omegaBase * std::exp(0.75 * (8.5 * std::log(2.0))));
+    double s1 = stages[0], s2 = stages[1], s3 = stages[2];
+    s1 = 0.9f * (1.0 - c) + c * s1 + (double) 1e-14f;
+    s2 = c * s2 + s1 * (1.0 - c);
+    s3 = s2 * (1.0 - c) + c * s3;
+    EXPECT_EQ(smoother.output->getChannel(0)[0], (float) s3);
+    EXPECT_LT(smoother.output->getChannel(0)[0], 0.3f);
+}
+
+TEST(ParameterSmoother, NeverGoesBelowZeroAndAConnectedValueOverrides)
+{
+    RootNode root;
+    Sources sources(root);
+    ParameterSmoother smoother(&root, 0.75f);
+    auto& signal = sources.control(0.0f);
+    signal.fill(noise(30, -1.0f, 0.0f)).live(true).out->connect(*smoother.signal);
+    smoother.output->allocateBuffers();
+    smoother.process(maxBlockLength);
+    for (int32_t i = 0; i < maxBlockLength; ++i)
+        ASSERT_GE(smoother.output->getChannel(0)[i], 0.0f);
+
+    sources.value(0.6f).out->connect(*smoother.value);
+    smoother.process(maxBlockLength);
+    EXPECT_FALSE(smoother.output->isActive());
+    EXPECT_EQ(smoother.output->getChannel(0)[0], 0.6f);
+}
+
+TEST(VolumeModulation, UnityWithoutModulationIsAnExactCopyOfTheWholeBuffer)
+{
+    VolumeRig rig(0.5f);
+    rig.node.output->setActive(true);
+    rig.lfo[0]->live(true); // runs, but amount 0 is no modulation
+    rig.node.process(10);
+    for (int32_t ch = 0; ch < 2; ++ch)
+        EXPECT_EQ(samplesOf(*rig.node.output, ch), rig.stereo.audio.channel(ch));
+    EXPECT_TRUE(rig.node.output->isActive()); // flags are left alone
+}
+
+TEST(VolumeModulation, GainIsTwiceTheParameterAndSwingsWithTheLfo)
+{
+    struct Case
+    {
+        float volume, lfo, amount, gain;
+    };
+    const Case cases[] = {
+        { 0.25f, 0.0f, 0.0f, 0.5f }, { 1.0f, 0.0f, 0.0f, 2.0f }, { 0.0f, 0.0f, 0.0f, 0.0f },
+        { 0.5f, -1.0f, 1.0f, 0.0f }, { 0.5f, 1.0f, 1.0f, 2.0f }, { 0.5f, 1.0f, 0.5f, 1.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "volume " << c.volume << " lfo " << c.lfo << " amount " << c.amount);
+        VolumeRig rig(c.volume);
+        if (c.amount != 0.0f)
+            rig.run(3, constant(c.lfo), c.amount);
+        rig.node.process(100);
+        for (int32_t ch = 0; ch < 2; ++ch)
+            for (int32_t i = 0; i < 100; ++i)
+                ASSERT_EQ(rig.node.output->getChannel(ch)[i], c.gain * rig.stereo.audio.out->getChannel(ch)[i]);
+        EXPECT_EQ(rig.node.output->getChannel(0)[100], 0.0f);
+    }
+}
+
+TEST(PanModulation, ConstantPowerLawWithUnityAtTheCentre)
+{
+    const float root2 = std::sqrt(2.0f);
+    struct Case
+    {
+        float pan, lfo, amount, left, right;
+    };
+    const Case cases[] = {
+        { 0.0f, 0.0f, 0.5f, root2, 0.0f },
+        { 1.0f, 0.0f, 0.5f, 0.0f, root2 },
+        { 0.75f, 0.0f, 0.5f, std::sqrt(0.25f) * root2, std::sqrt(0.75f) * root2 },
+        { 0.5f, 1.0f, 1.0f, 0.0f, root2 },  // the LFO takes the centre hard right
+        { 0.5f, -1.0f, 1.0f, root2, 0.0f },
+        { 0.0f, -1.0f, 1.0f, root2, 0.0f }, // the position is limited to 0 ... 1
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "pan " << c.pan << " lfo " << c.lfo);
+        PanRig rig(c.pan);
+        if (c.amount != 0.5f)
+            rig.run(0, constant(c.lfo), c.amount);
+        rig.node.process(100);
+        for (int32_t i = 0; i < 100; ++i)
+        {
+            ASSERT_EQ(rig.node.output->getChannel(0)[i], c.left * rig.stereo.audio.out->getChannel(0)[i]);
+            ASSERT_EQ(rig.node.output->getChannel(1)[i], c.right * rig.stereo.audio.out->getChannel(1)[i]);
+        }
+    }
+
+    PanRig centre(0.5f);
+    centre.node.process(10);
+    for (int32_t ch = 0; ch < 2; ++ch)
+        EXPECT_EQ(samplesOf(*centre.node.output, ch), centre.stereo.audio.channel(ch));
+}
+
+TEST(PanModulation, TermsAddToThePosition)
+{
+    PanRig rig(0.6f);
+    const float amounts[] = { 0.6f, 0.3f, 0.5f, 0.8f };
+    for (int32_t k = 0; k < lfoCount; ++k)
+        rig.run(k, noise(40 + (uint32_t) k), amounts[k]);
+    rig.node.process(maxBlockLength);
+    for (int32_t i = 0; i < maxBlockLength; ++i)
+    {
+        float sum = 0.0f;
+        for (int32_t k = 0; k < lfoCount; ++k)
+            if (amounts[k] != 0.5f)
+                sum += (2.0f * amounts[k] - 1.0f) * rig.lfo[k]->out->getChannel(0)[i];
+        const float position = std::min(std::max((0.6f * 2.0f - 1.0f + sum) * 0.5f + 0.5f, 0.0f), 1.0f);
+        EXPECT_FLOAT_EQ(rig.node.output->getChannel(0)[i], std::sqrt(1.0f - position) * std::sqrt(2.0f) * rig.stereo.audio.out->getChannel(0)[i]);
+        EXPECT_FLOAT_EQ(rig.node.output->getChannel(1)[i], std::sqrt(position) * std::sqrt(2.0f) * rig.stereo.audio.out->getChannel(1)[i]);
+    }
+}
+
+TEST(Add2StereoNode, SumsBothChannelsAndLeavesTheFlagAlone)
+{
+    RootNode root;
+    Sources sources(root);
+    Add2Stereo mixer(&root);
+    auto& a = sources.audio().fill(noise(50), 0).fill(noise(51), 1);
+    auto& b = sources.audio().fill(noise(52), 0).fill(noise(53), 1);
+    a.out->connect(*mixer.inputA);
+    b.out->connect(*mixer.inputB);
+    mixer.output->allocateBuffers();
+    mixer.process(200);
+    for (int32_t ch = 0; ch < 2; ++ch)
+    {
+        for (int32_t i = 0; i < 200; ++i)
+            ASSERT_EQ(mixer.output->getChannel(ch)[i], b.out->getChannel(ch)[i] + a.out->getChannel(ch)[i]);
+        EXPECT_EQ(mixer.output->getChannel(ch)[200], 0.0f);
+    }
+    EXPECT_FALSE(mixer.output->isActive());
+}
