@@ -154,7 +154,7 @@ int AudioProcessorBase::getNumParameters()
     return parameterCount;
 }
 
-Parameter* AudioProcessorBase::getParameterAt(int32_t index) const
+Parameter* AudioProcessorBase::getParameterObject(int32_t index) const
 {
     if (index < 0 || index >= parameterCount)
         return nullptr;
@@ -164,7 +164,7 @@ Parameter* AudioProcessorBase::getParameterAt(int32_t index) const
 
 const juce::String AudioProcessorBase::getParameterName(int index)
 {
-    if (auto* parameter = getParameterAt(index))
+    if (auto* parameter = getParameterObject(index))
         return parameter->getName();
 
     return {};
@@ -172,7 +172,7 @@ const juce::String AudioProcessorBase::getParameterName(int index)
 
 juce::String AudioProcessorBase::getParameterID(int index)
 {
-    if (getParameterAt(index) == nullptr)
+    if (getParameterObject(index) == nullptr)
         return {};
 
     return "p" + juce::String(index);
@@ -180,7 +180,7 @@ juce::String AudioProcessorBase::getParameterID(int index)
 
 float AudioProcessorBase::getParameter(int index)
 {
-    if (auto* parameter = getParameterAt(index))
+    if (auto* parameter = getParameterObject(index))
         return parameter->getValue();
 
     return 0.0f;
@@ -188,7 +188,7 @@ float AudioProcessorBase::getParameter(int index)
 
 const juce::String AudioProcessorBase::getParameterText(int index)
 {
-    if (auto* parameter = getParameterAt(index))
+    if (auto* parameter = getParameterObject(index))
         return juce::String(parameter->getValue(), 2);
 
     return {};
@@ -202,7 +202,7 @@ void AudioProcessorBase::setParameter(int index, float value)
 //==================================================================================================
 void AudioProcessorBase::setParameterValue(int32_t index, float value, bool force)
 {
-    auto* parameter = getParameterAt(index);
+    auto* parameter = getParameterObject(index);
     if (parameter == nullptr)
         return;
 

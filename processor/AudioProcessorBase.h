@@ -84,7 +84,7 @@ public:
 
     int32_t getParameterCount() const { return parameterCount; }
     // The registered parameter, or null outside 0 ... getParameterCount() - 1.
-    Parameter* getParameterAt(int32_t index) const;
+    Parameter* getParameterObject(int32_t index) const;
     const Document& getDocument() const { return *document; }
 
     // The editor calls this first thing in its destructor, on the message thread. When it returns,
