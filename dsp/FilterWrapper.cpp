@@ -1,5 +1,7 @@
 #include "dsp/FilterWrapper.h"
 
+#include <utility>
+
 namespace veld
 {
 
@@ -29,9 +31,6 @@ void FilterWrapper::connectChildren()
         output->allocateBuffers();
 
     OnePole* onePoles[] = { &onePoleLowPass, &onePoleHighPass };
-    Chamberlin12Db* fedByInput[] = { &lowPass1, &highPass1, &bandPass1, &peak, &notch };
-    Chamberlin12Db* secondStages[] = { &lowPass2, &highPass2, &bandPass2 };
-
     for (auto* filter : onePoles)
     {
         cutoff->connect(*filter->cutoff);
@@ -39,6 +38,7 @@ void FilterWrapper::connectChildren()
         filter->output->connect(*output);
     }
 
+    Chamberlin12Db* fedByInput[] = { &lowPass1, &highPass1, &bandPass1, &peak, &notch };
     for (auto* filter : fedByInput)
     {
         cutoff->connect(*filter->cutoff);
@@ -49,13 +49,14 @@ void FilterWrapper::connectChildren()
 
     // A second stage filters the unit's output buffer in place, without resonance. Its input is
     // bound only after the first stage writes into the unit's buffer, so that it reads that buffer.
-    Chamberlin12Db* firstStages[] = { &lowPass1, &highPass1, &bandPass1 };
-    for (int32_t stage = 0; stage < 3; ++stage)
+    const std::pair<Chamberlin12Db*, Chamberlin12Db*> pairs[] = {
+        { &lowPass1, &lowPass2 }, { &highPass1, &highPass2 }, { &bandPass1, &bandPass2 }
+    };
+    for (const auto& [first, second] : pairs)
     {
-        auto* second = secondStages[stage];
         cutoff->connect(*second->cutoff);
         second->output->connect(*output);
-        firstStages[stage]->output->connect(*second->input);
+        first->output->connect(*second->input);
     }
 }
 
