@@ -29,7 +29,7 @@ public:
     virtual void buildLevels();
 
     // Any thread: a point parameter of this wave changed; the next idle block starts a rebuild.
-    void markDirty() { dirty.store(true); }
+    void requestRender() { dirty.store(true); }
     bool isDirty() const { return dirty.load(); }
     int32_t getRebuildPhase() const { return rebuildPhase; }
 

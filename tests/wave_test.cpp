@@ -38,7 +38,7 @@ struct WaveTest : ::testing::Test
         wave.pointX[i]->getChannel(0)[0] = x;
         wave.pointY[i]->getChannel(0)[0] = y;
         wave.pointType[i]->getChannel(0)[0] = type;
-        wave.markDirty();
+        wave.requestRender();
     }
 
     void clearPoints()
