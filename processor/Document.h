@@ -45,6 +45,12 @@ public:
     static StateCheck checkState(const void* data, size_t size);
 
     const uint8_t* getImage() const;
+
+private:
+    uint8_t* record(int32_t program);
+    const uint8_t* record(int32_t program) const;
+
+    uint8_t image[documentSize];
 };
 
 } // namespace veld
