@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -17,26 +18,38 @@ class DisplayTable
 public:
     static constexpr int32_t length = 8192;
 
-    DisplayTable();
-
+    DisplayTable() = default;
     DisplayTable(const DisplayTable&) = delete;
     DisplayTable& operator=(const DisplayTable&) = delete;
 
     // Audio thread: copies length samples from source and makes them the newest table.
-    void publish(const float* source);
+    void publish(const float* source)
+    {
+        std::copy_n(source, length, tables[(size_t) writeIndex].begin());
+        // Release: the copy is visible to the reader that takes this table. Acquire: the reader
+        // has finished with the table we get back before we fill it next time.
+        writeIndex = spare.exchange(writeIndex | freshBit, std::memory_order_acq_rel) & indexMask;
+    }
 
-    // Reader (the message thread; one reader at a time): returns the newest complete table. The
-    // returned samples stay unchanged until this reader calls acquire again.
-    const float* acquire();
+    // Reader (the message thread; one reader at a time): returns the newest complete table. Its
+    // samples stay unchanged until this reader calls acquire again.
+    const float* acquire()
+    {
+        if ((spare.load(std::memory_order_relaxed) & freshBit) != 0)
+            readIndex = spare.exchange(readIndex, std::memory_order_acq_rel) & indexMask;
+        return tables[(size_t) readIndex].data();
+    }
 
 private:
+    static_assert(std::atomic<int32_t>::is_always_lock_free, "the audio thread must never wait");
+
     static constexpr int32_t indexMask = 3;
     static constexpr int32_t freshBit = 4;
 
     std::array<std::array<float, length>, 3> tables {};
-    int32_t writeIndex = 0;                    // owned by the writer
-    int32_t readIndex = 1;                     // owned by the reader
-    std::atomic<int32_t> spare { 2 };          // index of the spare table, plus freshBit when it is newer than the reader's
+    int32_t writeIndex = 0;           // the writer's own
+    int32_t readIndex = 1;            // the reader's own
+    std::atomic<int32_t> spare { 2 }; // the spare table, plus freshBit when it is newer than the reader's
 };
 
 } // namespace veld
