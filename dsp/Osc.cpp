@@ -6,7 +6,7 @@
 namespace veld
 {
 
-// "3 Bars (12/4)" is 392, not 384: presets and songs made with the product rely on that period.
+// "3 Bars (12/4)" is 392, not 384: kept as the product has always played it.
 const int32_t Osc::loopLengths[loopLengthCount] = {
     1, 2, 4, 8, 16, 24, 32, 48, 64, 96, 128, 192, 256, 392, 512, 1024, 2048, 4096
 };
