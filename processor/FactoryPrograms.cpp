@@ -531,13 +531,13 @@ const FactoryEntry factoryTable[] = {
     { "Random Peaks",
       [](FactoryProgram& p)
       {
-          p.masterVolume = 0.4f;
+          p.masterVolume = 0.35f;
           p.filter1.type = FilterType::lp12;
           p.filter1.cutoff = 0.6f;
-          p.filter1.resonance = 0.78f;
+          p.filter1.resonance = 0.72f;
           p.filter2.type = FilterType::hp12;
           p.filter2.cutoff = 0.42f;
-          p.filter2.resonance = 0.72f;
+          p.filter2.resonance = 0.66f;
           p.lfo1.wave = LfoWave::wave1;
           p.lfo1.toCutoff1 = 0.35f;
           p.lfo2.wave = LfoWave::wave1;
@@ -563,7 +563,7 @@ const FactoryEntry factoryTable[] = {
       } },
 
     // The sound taken apart: a low-pass and the pan jump on dotted eighths against a sixteenth-note
-    // chop that also moves a high-pass.
+    // chop that thins each piece out as it fades.
     { "Deconstruct",
       [](FactoryProgram& p)
       {
@@ -581,7 +581,7 @@ const FactoryEntry factoryTable[] = {
           p.lfo2.wave = LfoWave::wave3;
           p.lfo2.loopLength = LoopLength::note16th;
           p.lfo2.toVolume = 0.7f;
-          p.lfo2.toCutoff2 = 0.5f;
+          p.lfo2.toCutoff2 = -0.8f;
           p.wave2 = blocks({ { 0.15f, 0.9f }, { 0.1f, 0.2f }, { 0.3f, 0.6f }, { 0.2f, 0.05f }, { 0.25f, 0.75f } }, 0.01f);
           p.wave3 = { { 0.0f, 0.5f, sharp }, { 0.85f, 0.15f, sharp }, { 0.9f, 0.0f, sharp }, { 0.97f, 0.0f, sharp } };
       } },
