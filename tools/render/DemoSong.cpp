@@ -111,6 +111,7 @@ juce::AudioBuffer<float> makeDemoSong(double sampleRate, double tempo, double se
         if (step % 2 == 0)
             addHat(out, start, sampleRate, random, step % 4 == 0 ? 0.35f : 0.65f);
     }
+    out.applyGain(0.7f); // leave headroom for resonant programs
     return out;
 }
 

@@ -132,6 +132,7 @@ bool readInput(const juce::File& file, juce::AudioBuffer<float>& audio, double& 
 bool writeOutput(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate, juce::String& error)
 {
     const auto partial = file.getSiblingFile("." + file.getFileName() + ".partial");
+    file.getParentDirectory().createDirectory();
     {
         std::unique_ptr<juce::FileOutputStream> stream(partial.createOutputStream());
         if (stream == nullptr || stream->failedToOpen())
@@ -196,12 +197,12 @@ int listParameters(veld::AudioProcessor& processor)
 {
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
     for (int i = 0; i < processor.getNumParameters(); ++i)
-        std::printf("%d\t%s\t%d\n", i, processor.getParameterName(i).toRawUTF8(), processor.getParameterStepCount(i));
+        std::printf("%d\t%s\t%d\n", i, processor.getParameterName(i).toRawUTF8(), processor.getParameterObject(i)->getStepCount());
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     return 0;
 }
 
-int render(const RenderOptions& options)
+int renderToFile(const RenderOptions& options)
 {
     juce::AudioBuffer<float> audio;
     double rate = 44100.0;
@@ -310,5 +311,5 @@ int main(int argc, char** argv)
         veld::AudioProcessor processor;
         return options->listPrograms ? listPrograms(processor) : listParameters(processor);
     }
-    return render(*options);
+    return renderToFile(*options);
 }

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "processor/AudioProcessorBase.h"
+
+#include <atomic>
+#include <memory>
+
+namespace veld
+{
+
+class Wave;
+class Osc;
+class MorvaneCutoffModulation;
+class MorvaneResonanceModulation;
+class ParameterSmoother;
+class FilterGroup;
+class MorvaneVolumeModulation;
+class MorvanePanModulation;
+class WaveParameter;
+
+// The effect: two filters, serial or parallel, whose cutoff, resonance, volume and pan are
+// modulated by four tempo-locked LFOs playing ten drawn waves, followed by a master volume and pan.
+class AudioProcessor : public AudioProcessorBase
+{
+public:
+    static constexpr int32_t waveCount = 10;
+    static constexpr int32_t pointsPerWave = 40;
+    static constexpr int32_t lfoCount = 4;
+    static constexpr int32_t filterCount = 2;
+    static constexpr int32_t firstWavePointIndex = 84;
+
+    AudioProcessor();
+    ~AudioProcessor() override;
+
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+
+    void prepareBlock(int32_t numSamples) override;
+    void processSubBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int32_t start, int32_t length) override;
+    void respond(const Event& event) override;
+
+    // Sends LFO `lfo` (0 ... 3) the wave of choice 1 ... 10, or switches it off with choice 0. Called
+    // where the change must take effect at once (construction, tests); choices made while audio may
+    // run go through requestLfoWave and take effect at the start of the next host block.
+    void selectLfoWave(int32_t lfo, int32_t choice);
+    void requestLfoWave(int32_t lfo, int32_t choice);
+
+    // Index of the parameter of wave w (0 ... 9), point p (0 ... 39), coordinate c (0 x, 1 y, 2 type).
+    static int32_t wavePointIndex(int32_t wave, int32_t point, int32_t coordinate);
+
+    Wave& getWave(int32_t wave) const { return *waves[wave]; }
+    Osc& getOscillator(int32_t lfo) const { return *oscillators[lfo]; }
+
+private:
+    struct FilterParameters
+    {
+        Parameter* cutoff = nullptr;
+        Parameter* resonance = nullptr;
+        Parameter* volume = nullptr;
+        Parameter* pan = nullptr;
+        Parameter* type = nullptr;
+    };
+
+    struct LfoParameters
+    {
+        Parameter* wave = nullptr;
+        Parameter* speedType = nullptr;
+        Parameter* loopLength = nullptr;
+        Parameter* speed = nullptr;
+        Parameter* toCutoff[filterCount] = {};
+        Parameter* toResonance[filterCount] = {};
+        Parameter* toFilterVolume[filterCount] = {};
+        Parameter* toFilterPan[filterCount] = {};
+        Parameter* toVolume = nullptr;
+        Parameter* toPan = nullptr;
+    };
+
+    void registerParameters();
+    void createNodes();
+    void connectPorts();
+    void applyRequestedLfoWaves();
+
+    FilterParameters filters[filterCount];
+    Parameter* routing = nullptr;
+    LfoParameters lfos[lfoCount];
+    Parameter* visibleWave = nullptr;
+    Parameter* interpolation = nullptr;
+    Parameter* masterVolume = nullptr;
+    Parameter* masterPan = nullptr;
+    WaveParameter* wavePoints[waveCount][3][pointsPerWave] = {};
+
+    std::unique_ptr<Wave> waves[waveCount];
+    std::unique_ptr<Osc> oscillators[lfoCount];
+    std::unique_ptr<MorvaneCutoffModulation> cutoffModulation[filterCount];
+    std::unique_ptr<ParameterSmoother> smoother[filterCount];
+    std::unique_ptr<MorvaneResonanceModulation> resonanceModulation[filterCount];
+    std::unique_ptr<FilterGroup> filterGroup;
+    std::unique_ptr<MorvaneVolumeModulation> volumeModulation;
+    std::unique_ptr<MorvanePanModulation> panModulation;
+
+    // An LFO wave choice made on another thread, waiting for the audio thread; -1 when none.
+    std::atomic<int32_t> requestedLfoWave[lfoCount];
+
+    JUCE_DECLARE_NON_COPYABLE(AudioProcessor)
+};
+
+} // namespace veld
