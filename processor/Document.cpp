@@ -76,7 +76,7 @@ void Document::setProgramName(int32_t program, const juce::String& name)
         return;
 
     uint8_t* field = record(program) + nameOffset;
-    std::memset(field, 0, nameSize);
+    std::memset(field, 0, DocumentFormat::nameSize);
 
     // Whole characters only, and room for the terminating zero.
     const char* text = name.toRawUTF8();
@@ -84,7 +84,7 @@ void Document::setProgramName(int32_t program, const juce::String& name)
     while (text[used] != 0)
     {
         const size_t length = characterLength((uint8_t) text[used]);
-        if (used + length > nameSize - 1)
+        if (used + length > DocumentFormat::nameSize - 1)
             break;
         used += length;
     }

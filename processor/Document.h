@@ -30,17 +30,20 @@ public:
     Document();
     virtual ~Document() = default;
 
+    // Indices outside 0 ... 31 (and values outside 0 ... 1283) read as empty or 0 and change nothing.
     juce::String getProgramName(int32_t program) const;
+    // Keeps whole UTF-8 characters, at most 23 bytes, so that the name always ends with a zero.
     void setProgramName(int32_t program, const juce::String& name);
 
     float getValue(int32_t program, int32_t index) const;
     void setValue(int32_t program, int32_t index, float value);
 
     void getState(juce::MemoryBlock& block) const;
+    // The program's 5164-byte record; an empty block for a program outside 0 ... 31.
     void getProgramState(juce::MemoryBlock& block, int32_t program) const;
 
     // Loads a state of any version 0 ... 6, upgrading it; leaves the document untouched and
-    // returns false when checkState does not say loadable.
+    // returns false when checkState does not say loadable. Nothing at or after data + size is read.
     bool setState(const void* data, size_t size);
     static StateCheck checkState(const void* data, size_t size);
 
