@@ -26,7 +26,7 @@ enum Source
 
 constexpr int32_t stressParameterCode = 900;
 constexpr int32_t stressInfoCode = 901;
-constexpr int32_t maxEventsPerSource = 1 << 20;
+constexpr int32_t maxEventsPerSource = 1 << 22;
 constexpr int maxCycles = 1000;
 constexpr auto maxDuration = std::chrono::seconds(10);
 
@@ -159,7 +159,7 @@ TEST(EventsStress, EditorsComeAndGoWhileThreadsPost)
 
     std::vector<std::atomic<bool>> alive(maxCycles);
 
-    Producer audio(processor, audioThread, 32, std::chrono::microseconds(100));
+    Producer audio(processor, audioThread, 32, std::chrono::microseconds(200));
     Producer host(processor, hostThread, 4, std::chrono::microseconds(150));
     Producer hostInfo(processor, hostInfoThread, 4, std::chrono::microseconds(300));
 
