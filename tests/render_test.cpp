@@ -1,0 +1,232 @@
+#include "processor/AudioProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+
+namespace
+{
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+Run runRenderer(const juce::StringArray& arguments, int streams)
+{
+    juce::StringArray command { MORVANE_RENDER_PATH };
+    command.addArray(arguments);
+    juce::ChildProcess process;
+    Run run;
+    if (! process.start(command, streams))
+        return run;
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(60000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+void writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(file.createOutputStream().release(), rate, (unsigned) audio.getNumChannels(), 32, {}, 0));
+    ASSERT_NE(writer, nullptr);
+    writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+}
+
+juce::AudioBuffer<float> readWav(const juce::File& file, double* rate = nullptr)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> audio((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    if (rate != nullptr)
+        *rate = reader->sampleRate;
+    return audio;
+}
+
+juce::AudioBuffer<float> noise(int channels, int length, int seed)
+{
+    juce::AudioBuffer<float> audio(channels, length);
+    juce::Random random(seed);
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < length; ++i)
+            audio.setSample(c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.8f);
+    return audio;
+}
+
+// The transport the renderer promises: playing at a fixed tempo from a position, moved on per block.
+struct PlayHead : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(tempo);
+        info.setIsPlaying(true);
+        info.setPpqPosition(position + done * tempo / (60.0 * rate));
+        info.setTimeInSeconds(position * 60.0 / tempo + done / rate);
+        return info;
+    }
+    double tempo, position, rate;
+    double done = 0.0;
+};
+
+class Renderer : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile folderName;
+    juce::File folder;
+
+    void SetUp() override
+    {
+        folder = folderName.getFile();
+        ASSERT_TRUE(folder.createDirectory());
+    }
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::String path(const char* name) const { return folder.getChildFile(name).getFullPathName(); }
+};
+} // namespace
+
+TEST_F(Renderer, MatchesTheProcessorSampleForSample)
+{
+    const double rate = 48000.0;
+    const int block = 700;
+    const auto input = noise(2, 5000, 11);
+    writeWav(folder.getChildFile("in.wav"), input, rate);
+
+    // A state holding an edited "Acid" as the current program.
+    juce::MemoryBlock state;
+    {
+        veld::AudioProcessor source;
+        source.setCurrentProgram(21);
+        source.setParameter(1, 0.8f);
+        source.getStateInformation(state);
+        ASSERT_TRUE(folder.getChildFile("state.bin").replaceWithData(state.getData(), state.getSize()));
+    }
+
+    const auto run = runRenderer({ "--state", path("state.bin"), "--set", "0=0.3", "--set", "LFO 1 Loop Length=0.2",
+                                   "--tempo", "100", "--position", "2", "--block", juce::String(block),
+                                   path("in.wav"), path("out.wav") },
+                                 juce::ChildProcess::wantStdErr);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.output.contains("realtime")) << run.output;
+
+    veld::AudioProcessor processor;
+    PlayHead head;
+    head.tempo = 100.0;
+    head.position = 2.0;
+    head.rate = rate;
+    processor.setPlayHead(&head);
+    processor.prepareToPlay(rate, block);
+    processor.setStateInformation(state.getData(), (int) state.getSize());
+    processor.setParameter(0, 0.3f);
+    processor.setParameter(7, 0.2f);
+    auto expected = input;
+    juce::MidiBuffer midi;
+    for (int start = 0; start < expected.getNumSamples(); start += block)
+    {
+        const int length = std::min(block, expected.getNumSamples() - start);
+        juce::AudioBuffer<float> view(expected.getArrayOfWritePointers(), 2, start, length);
+        processor.processBlock(view, midi);
+        head.done += length;
+    }
+
+    double outRate = 0.0;
+    const auto rendered = readWav(folder.getChildFile("out.wav"), &outRate);
+    EXPECT_EQ(outRate, rate);
+    ASSERT_EQ(rendered.getNumChannels(), 2);
+    ASSERT_EQ(rendered.getNumSamples(), expected.getNumSamples());
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < expected.getNumSamples(); ++i)
+            ASSERT_EQ(rendered.getSample(c, i), expected.getSample(c, i)) << c << ":" << i;
+}
+
+TEST_F(Renderer, DemoMonoInputListsAndSavedState)
+{
+    auto run = runRenderer({ "--seconds", "1", "--save-state", path("saved.bin"), path("demo.wav") }, juce::ChildProcess::wantStdErr);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto demo = readWav(folder.getChildFile("demo.wav"));
+    EXPECT_EQ(demo.getNumChannels(), 2);
+    EXPECT_EQ(demo.getNumSamples(), 44100);
+    EXPECT_GT(demo.getMagnitude(0, demo.getNumSamples()), 0.05f);
+    EXPECT_EQ(folder.getChildFile("saved.bin").getSize(), 165252);
+
+    // Mono input feeds both channels: with "Init" the output is the input on both sides.
+    const auto mono = noise(1, 3000, 5);
+    writeWav(folder.getChildFile("mono.wav"), mono, 44100.0);
+    run = runRenderer({ "--program", "31", path("mono.wav"), path("mono-out.wav") }, juce::ChildProcess::wantStdErr);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto stereo = readWav(folder.getChildFile("mono-out.wav"));
+    ASSERT_EQ(stereo.getNumChannels(), 2);
+    for (int i = 0; i < mono.getNumSamples(); ++i)
+    {
+        ASSERT_EQ(stereo.getSample(0, i), mono.getSample(0, i));
+        ASSERT_EQ(stereo.getSample(1, i), mono.getSample(0, i));
+    }
+
+    run = runRenderer({ "--list-parameters" }, juce::ChildProcess::wantStdOut);
+    ASSERT_EQ(run.exitCode, 0);
+    juce::StringArray lines;
+    lines.addLines(run.output.trimEnd());
+    ASSERT_EQ(lines.size(), 1284);
+    EXPECT_EQ(lines[2], "2\tFilter 1Type\t11");
+    EXPECT_EQ(lines[1283], "1283\tWave10.40 Type\t0");
+
+    run = runRenderer({ "--list-programs" }, juce::ChildProcess::wantStdOut);
+    lines.clear();
+    lines.addLines(run.output.trimEnd());
+    ASSERT_EQ(lines.size(), 32);
+    EXPECT_EQ(lines[0], "0\tMake A Move");
+    EXPECT_EQ(lines[31], "31\tInit");
+}
+
+TEST_F(Renderer, BadInputIsRefusedWithoutLeavingOutput)
+{
+    writeWav(folder.getChildFile("in.wav"), noise(2, 100, 1), 44100.0);
+    writeWav(folder.getChildFile("four.wav"), noise(4, 100, 2), 44100.0);
+    folder.getChildFile("text.wav").replaceWithText("not audio");
+    const int newerVersion[] = { 7, 0 };
+    folder.getChildFile("newer.bin").replaceWithData(newerVersion, sizeof(newerVersion));
+    const int shortVersion6[] = { 6, 0, 0 };
+    folder.getChildFile("short.bin").replaceWithData(shortVersion6, sizeof(shortVersion6));
+
+    const auto in = path("in.wav");
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { { path("missing.wav") }, "no such file" },
+        { { path("text.wav") }, "not an audio file" },
+        { { path("four.wav") }, "4 channels" },
+        { { "--frobnicate", in }, "unknown option" },
+        { { "--set", "1284=0.5", in }, "no parameter" },
+        { { "--set", "Filter 9Cutoff=0.5", in }, "no parameter" },
+        { { "--set", "0=1.5", in }, "from 0 to 1" },
+        { { "--set", "0=abc", in }, "from 0 to 1" },
+        { { "--block", "0", in }, "block size" },
+        { { "--block", "65537", in }, "block size" },
+        { { "--program", "32", in }, "program" },
+        { { "--state", path("missing.bin"), in }, "cannot read state" },
+        { { "--state", path("newer.bin"), in }, "newer version" },
+        { { "--state", path("short.bin"), in }, "Unable to load bank" },
+    };
+    for (const auto& c : cases)
+    {
+        auto arguments = c.arguments;
+        arguments.add(path("out.wav"));
+        const auto run = runRenderer(arguments, juce::ChildProcess::wantStdErr);
+        EXPECT_NE(run.exitCode, 0) << arguments.joinIntoString(" ");
+        EXPECT_TRUE(run.output.contains(c.expected)) << arguments.joinIntoString(" ") << " said: " << run.output;
+        EXPECT_EQ(run.output.trim().indexOfChar('\n'), -1) << "one line: " << run.output;
+        EXPECT_FALSE(folder.getChildFile("out.wav").exists()) << arguments.joinIntoString(" ");
+    }
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
