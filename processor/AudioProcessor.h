@@ -32,8 +32,7 @@ public:
     AudioProcessor();
     ~AudioProcessor() override;
 
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; } // the editor is still to come
 
     void prepareBlock(int32_t numSamples) override;
     void processSubBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int32_t start, int32_t length) override;

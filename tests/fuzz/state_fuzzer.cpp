@@ -1,69 +1,21 @@
 // Feeds arbitrary bytes to the processor's state loader. Besides the sanitizers' own checks it
 // aborts when a rejected block changed anything, or when a loaded block left a parameter outside
-// 0 ... 1.
+// 0 ... 1, and it plays a little audio after every load so that whatever loaded also renders.
 
-#include "processor/AudioProcessorBase.h"
+#include "processor/AudioProcessor.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
-namespace
-{
 using namespace veld;
-
-// The product's parameter count and kinds: 71 effect parameters with the discrete ones and every
-// event code where the product has them, the 13 reserved slots, then 1200 wave point parameters.
-class FuzzProcessor : public AudioProcessorBase
-{
-public:
-    FuzzProcessor()
-    {
-        for (int32_t i = 0; i < 71; ++i)
-            addParameter("P" + juce::String(i), stepsOf(i), codeOf(i));
-        addReservedParameters();
-        for (int32_t i = 0; i < 1200; ++i)
-            addWaveParameter("W" + juce::String(i), (i % 600) / 60)->output->allocateBuffers();
-
-        loadProgram(0, true);
-    }
-
-    void processSubBlock(juce::AudioSampleBuffer&, juce::MidiBuffer&, int32_t, int32_t) override {}
-
-private:
-    static int32_t stepsOf(int32_t i)
-    {
-        switch (i)
-        {
-            case 2: case 5: case 6: case 8: case 10: case 12: return 11;
-            case 7: case 9: case 11: case 13: return 18;
-            case 34: return 10;
-            case 35: return 3;
-            case 42: case 43: case 45: case 47: case 49: return 2;
-            default: return 0;
-        }
-    }
-
-    static int32_t codeOf(int32_t i)
-    {
-        switch (i)
-        {
-            case 6: return 68;
-            case 8: return 69;
-            case 10: return 70;
-            case 12: return 71;
-            case 34: return 85;
-            default: return 0;
-        }
-    }
-};
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (size_t) INT_MAX)
         return 0;
 
-    static FuzzProcessor processor;
+    static veld::AudioProcessor processor;
     static juce::MemoryBlock before, after;
 
     processor.getStateInformation(before);
@@ -78,6 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const float value = processor.getParameterObject(i)->getValue();
         if (! (value >= 0.0f && value <= 1.0f))
             std::abort();
+    }
+
+    // Two blocks: the first renders changed waves, the second builds their tables.
+    static juce::AudioBuffer<float> audio(2, 96);
+    static juce::MidiBuffer midi;
+    for (int block = 0; block < 2; ++block)
+    {
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample(i % 2, i, (float) ((i * 37) % 19) / 9.5f - 1.0f);
+        processor.processBlock(audio, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                if (! std::isfinite(audio.getSample(c, i)))
+                    std::abort();
     }
 
     return 0;
