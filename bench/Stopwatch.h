@@ -1,0 +1,38 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace veld::bench
+{
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Single runs are disturbed by whatever else shares the machine; the median of several is not.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
+
+// Median of `runs` results of measure(), which returns one figure per call.
+template <typename Measure>
+double medianOf(int runs, Measure&& measure)
+{
+    std::vector<double> figures;
+    figures.reserve((size_t) runs);
+    for (int run = 0; run < runs; ++run)
+        figures.push_back(measure());
+    return median(std::move(figures));
+}
+
+} // namespace veld::bench

@@ -1,0 +1,389 @@
+// Prints one table: the realtime factors of a static and a heavy setting, how far they are from a
+// bare loop doing the same filter arithmetic, the cost of a wave rebuild, and what constructing,
+// loading and holding one instance costs. Every figure is the median of several runs.
+
+#include "FloorFilters.h"
+#include "NoisePool.h"
+#include "Scenes.h"
+#include "Stopwatch.h"
+#include "Table.h"
+
+#include "dsp/Wave.h"
+#include "processor/AudioProcessor.h"
+#include "processor/ParameterIndex.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+
+#include <juce_events/juce_events.h>
+
+namespace veld::bench
+{
+namespace
+{
+
+constexpr double sampleRate = 44100.0;
+constexpr int32_t blockSize = 512;
+constexpr int32_t poolBlocks = 32;   // 0.37 s of audio, small enough to stay in the core's cache
+constexpr int32_t passesPerRun = 8;  // about 3 s of audio per run
+constexpr int32_t realtimeRuns = 21;
+constexpr int32_t rebuildRuns = 21;
+constexpr int32_t lifecycleRuns = 11;
+constexpr int32_t memoryRuns = 5;
+
+constexpr double goalStatic = 1500.0;
+constexpr double goalHeavy = 150.0;
+constexpr double goalFloorRatio = 1.3;
+constexpr double goalRebuildMicroseconds = 500.0;
+constexpr double goalLifecycleMilliseconds = 10.0;
+constexpr double goalMemoryBytes = 8.0e6;
+
+constexpr double rebuildBlockMicroseconds = 512.0 / 48000.0 * 1.0e6;
+
+std::unique_ptr<AudioProcessor> makePreparedProcessor()
+{
+    auto processor = std::make_unique<AudioProcessor>();
+    processor->prepareToPlay(sampleRate, blockSize);
+    return processor;
+}
+
+// One pass over the pool in host blocks; only the processing is timed.
+double timeProductPass(AudioProcessor& processor, NoisePool& pool)
+{
+    pool.refill();
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+
+    const auto start = Clock::now();
+    for (int32_t b = 0; b < pool.getBlockCount(); ++b)
+    {
+        block.setDataToReferTo(pool.getChannels(), 2, b * blockSize, blockSize);
+        processor.processBlock(block, midi);
+    }
+    return secondsSince(start);
+}
+
+// Runs pass() passesPerRun times per run and turns the time into a realtime factor.
+template <typename Pass>
+double medianRealtimeFactor(const NoisePool& pool, Pass&& pass)
+{
+    for (int32_t warmUp = 0; warmUp < 2; ++warmUp)
+        pass();
+
+    const double audioSeconds = passesPerRun * pool.getLength() / sampleRate;
+    return medianOf(realtimeRuns, [&] {
+        double seconds = 0.0;
+        for (int32_t p = 0; p < passesPerRun; ++p)
+            seconds += pass();
+        return audioSeconds / seconds;
+    });
+}
+
+double productRealtimeFactor(void (*applyScene)(AudioProcessor&), NoisePool& pool)
+{
+    auto processor = makePreparedProcessor();
+    applyScene(*processor);
+    return medianRealtimeFactor(pool, [&] { return timeProductPass(*processor, pool); });
+}
+
+// How the static bare loops are arranged: all stages in one loop (the floor), one loop per stage
+// (as the filter nodes run), or the 12 dB stage and then the 24 dB pair in one loop.
+enum class StaticLoops
+{
+    single,
+    perStage,
+    pairFused
+};
+
+void runStaticFloor(StaticFloor& floor, NoisePool& pool, StaticLoops loops)
+{
+    float* const* channels = pool.getChannels();
+    for (int32_t offset = 0; offset < pool.getLength(); offset += blockSize)
+    {
+        float* left = channels[0] + offset;
+        float* right = channels[1] + offset;
+        switch (loops)
+        {
+            case StaticLoops::single: floor.process(left, right, blockSize); break;
+            case StaticLoops::perStage: floor.processStageByStage(left, right, blockSize); break;
+            case StaticLoops::pairFused: floor.processPairFused(left, right, blockSize); break;
+        }
+    }
+}
+
+StaticFloor makeStaticFloor()
+{
+    return StaticFloor(sampleRate, StaticScene::cutoff1, StaticScene::resonance1, StaticScene::cutoff2, StaticScene::resonance2);
+}
+
+double staticFloorRealtimeFactor(NoisePool& pool, StaticLoops loops)
+{
+    auto floor = makeStaticFloor();
+    return medianRealtimeFactor(pool, [&] {
+        pool.refill();
+        const auto start = Clock::now();
+        runStaticFloor(floor, pool, loops);
+        return secondsSince(start);
+    });
+}
+
+// Control signals like those the heavy case's LFOs make: cutoffs swinging about an octave and a
+// half, resonances moving around 0.8.
+struct HeavyControls
+{
+    explicit HeavyControls(int32_t length)
+    {
+        const float bases[2] = { HeavyScene::cutoff1, HeavyScene::cutoff2 };
+        for (int32_t f = 0; f < 2; ++f)
+        {
+            cutoff[f].resize((size_t) length);
+            resonance[f].resize((size_t) length);
+            for (int32_t i = 0; i < length; ++i)
+            {
+                const double t = i / sampleRate;
+                const double swing = std::sin(2.0 * M_PI * (8.0 + 3.0 * f) * t);
+                cutoff[f][(size_t) i] = (float) std::min(1.0, bases[f] * (1.0 + 0.6 * swing));
+                resonance[f][(size_t) i] = (float) (HeavyScene::resonance * (1.0 + 0.1 * std::sin(2.0 * M_PI * 3.0 * t)));
+            }
+        }
+    }
+
+    std::vector<float> cutoff[2];
+    std::vector<float> resonance[2];
+};
+
+double heavyFloorRealtimeFactor(NoisePool& pool)
+{
+    HeavyFloor floor(sampleRate);
+    const HeavyControls controls(pool.getLength());
+    return medianRealtimeFactor(pool, [&] {
+        pool.refill();
+        float* const* channels = pool.getChannels();
+        const auto start = Clock::now();
+        for (int32_t offset = 0; offset < pool.getLength(); offset += blockSize)
+        {
+            const float* cutoff[2] = { controls.cutoff[0].data() + offset, controls.cutoff[1].data() + offset };
+            const float* resonance[2] = { controls.resonance[0].data() + offset, controls.resonance[1].data() + offset };
+            floor.process(channels[0] + offset, channels[1] + offset, cutoff, resonance, blockSize);
+        }
+        return secondsSince(start);
+    });
+}
+
+// Whether a static bare loop computes exactly the product's samples, so that the two are doing
+// the same work.
+bool staticFloorMatchesProduct(NoisePool& pool, StaticLoops loops)
+{
+    auto processor = makePreparedProcessor();
+    applyStaticScene(*processor);
+    timeProductPass(*processor, pool);
+    std::vector<float> product[2];
+    for (int32_t c = 0; c < 2; ++c)
+        product[c].assign(pool.getChannels()[c], pool.getChannels()[c] + pool.getLength());
+
+    pool.refill();
+    auto floor = makeStaticFloor();
+    runStaticFloor(floor, pool, loops);
+
+    for (int32_t c = 0; c < 2; ++c)
+        if (std::memcmp(product[c].data(), pool.getChannels()[c], product[c].size() * sizeof(float)) != 0)
+            return false;
+    return true;
+}
+
+struct RebuildTimes
+{
+    double renderMicroseconds = 0.0;
+    double levelsMicroseconds = 0.0;
+    bool phasesAsExpected = true;
+};
+
+// The two phases of one wave's rebuild, each in the block where the processor would run it.
+RebuildTimes measureWaveRebuild()
+{
+    auto processor = makePreparedProcessor();
+    constexpr int32_t waveIndex = 9;
+    drawWave(*processor, waveIndex, AudioProcessor::pointsPerWave, 977u);
+
+    Wave& wave = processor->getWave(waveIndex);
+    for (int32_t settle = 0; settle < 4 && (wave.isDirty() || wave.getRebuildPhase() != 0); ++settle)
+        wave.process(0);
+
+    RebuildTimes times;
+    std::vector<double> render, levels;
+    for (int32_t run = 0; run < rebuildRuns; ++run)
+    {
+        wave.requestRender();
+
+        auto start = Clock::now();
+        wave.process(0);
+        render.push_back(secondsSince(start) * 1.0e6);
+        times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 1;
+
+        start = Clock::now();
+        wave.process(0);
+        levels.push_back(secondsSince(start) * 1.0e6);
+        times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 0;
+    }
+    times.renderMicroseconds = median(render);
+    times.levelsMicroseconds = median(levels);
+    return times;
+}
+
+double medianConstructionMilliseconds()
+{
+    return medianOf(lifecycleRuns, [] {
+        const auto start = Clock::now();
+        auto processor = std::make_unique<AudioProcessor>();
+        const double seconds = secondsSince(start);
+        processor.reset();
+        return seconds * 1.0e3;
+    });
+}
+
+// Loads the heavy case's state into a freshly made processor, as a host restoring a session does.
+double medianStateLoadMilliseconds(bool& loaded, size_t& stateBytes)
+{
+    juce::MemoryBlock state;
+    {
+        auto source = makePreparedProcessor();
+        applyHeavyScene(*source);
+        source->getStateInformation(state);
+    }
+    stateBytes = state.getSize();
+
+    loaded = true;
+    return medianOf(lifecycleRuns, [&] {
+        auto processor = makePreparedProcessor();
+        const auto start = Clock::now();
+        processor->setStateInformation(state.getData(), (int) state.getSize());
+        const double seconds = secondsSince(start);
+        loaded = loaded && processor->getParameter(ParameterIndex::filterRouting) == 0.5f;
+        return seconds * 1.0e3;
+    });
+}
+
+size_t heapInUse()
+{
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Heap bytes in use (small blocks plus mapped large ones) added by one instance that has been
+// constructed, prepared and has processed a block. An instance made beforehand has already paid
+// for anything the library or JUCE sets up once per process.
+double medianInstanceBytes(NoisePool& pool)
+{
+    auto first = makePreparedProcessor();
+    timeProductPass(*first, pool);
+
+    return medianOf(memoryRuns, [&] {
+        const size_t before = heapInUse();
+        auto processor = makePreparedProcessor();
+        juce::AudioBuffer<float> block(pool.getChannels(), 2, blockSize);
+        juce::MidiBuffer midi;
+        processor->processBlock(block, midi);
+        const size_t after = heapInUse();
+        return (double) after - (double) before;
+    });
+}
+
+std::string cpuName()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.rfind("model name", 0) == 0)
+            return line.substr(line.find(':') + 2);
+    return "unknown";
+}
+
+std::string times(double factor) { return format("%.0fx", factor); }
+
+void run()
+{
+    NoisePool pool(poolBlocks, blockSize, 12345u);
+    Table table;
+
+    std::printf("veld_bench: one instance on one core, 44.1 kHz stereo, host blocks of 512 samples.\n");
+    std::printf("CPU: %s. Each figure is a median: realtime factors of %d runs of %.1f s of audio each, "
+                "wave phases of %d runs, construction and state load of %d, memory of %d.\n\n",
+                cpuName().c_str(), realtimeRuns, passesPerRun * pool.getLength() / sampleRate, rebuildRuns,
+                lifecycleRuns, memoryRuns);
+
+    const double instanceBytes = medianInstanceBytes(pool);
+
+    const double staticFactor = productRealtimeFactor(applyStaticScene, pool);
+    const double heavyFactor = productRealtimeFactor(applyHeavyScene, pool);
+    const double staticFloor = staticFloorRealtimeFactor(pool, StaticLoops::single);
+    const double staticPerStage = staticFloorRealtimeFactor(pool, StaticLoops::perStage);
+    const double staticPairFused = staticFloorRealtimeFactor(pool, StaticLoops::pairFused);
+    const double heavyFloor = heavyFloorRealtimeFactor(pool);
+    const bool floorMatches = staticFloorMatchesProduct(pool, StaticLoops::single)
+                              && staticFloorMatchesProduct(pool, StaticLoops::perStage)
+                              && staticFloorMatchesProduct(pool, StaticLoops::pairFused);
+    const auto rebuild = measureWaveRebuild();
+    const double constructionMs = medianConstructionMilliseconds();
+    bool stateLoaded = false;
+    size_t stateBytes = 0;
+    const double stateLoadMs = medianStateLoadMilliseconds(stateLoaded, stateBytes);
+
+    table.addSection("1 Static: serial, 12dB LP then 24dB LP, LFOs off");
+    table.addRow("  realtime factor", times(staticFactor), format(">= %.0fx", goalStatic), staticFactor >= goalStatic);
+
+    table.addSection("2 Heavy: parallel 24dB LP + 24dB BP, res 0.8, 4 LFOs cubic, all 40 depths");
+    table.addRow("  realtime factor", times(heavyFactor), format(">= %.0fx", goalHeavy), heavyFactor >= goalHeavy);
+
+    table.addSection("3 Floor: the same filter arithmetic as one bare loop");
+    table.addRow("  static floor realtime factor", times(staticFloor), "", true);
+    table.addRow("  static product / floor (time)", format("%.2f", staticFloor / staticFactor),
+                 format("<= %.1f", goalFloorRatio), staticFloor / staticFactor <= goalFloorRatio);
+    table.addRow("  heavy floor realtime factor", times(heavyFloor), "", true);
+    table.addRow("  heavy product / floor (time)", format("%.2f", heavyFloor / heavyFactor), "", true);
+    table.addSection("  where the static time goes (bare loops, same samples):");
+    table.addRow("  one loop per stage, as the nodes run", times(staticPerStage), "", true);
+    table.addRow("  product / one loop per stage (time)", format("%.2f", staticPerStage / staticFactor), "", true);
+    table.addRow("  12 dB loop, then the 24 dB pair in one", times(staticPairFused), "", true);
+
+    table.addSection("4 Wave rebuild, 40 points (fraction of a 512-sample block at 48 kHz)");
+    table.addRow("  phase 1, render",
+                 format("%.1f us = %.2f%%", rebuild.renderMicroseconds, 100.0 * rebuild.renderMicroseconds / rebuildBlockMicroseconds),
+                 format("< %.0f us", goalRebuildMicroseconds), rebuild.renderMicroseconds < goalRebuildMicroseconds);
+    table.addRow("  phase 2, levels and tables",
+                 format("%.1f us = %.2f%%", rebuild.levelsMicroseconds, 100.0 * rebuild.levelsMicroseconds / rebuildBlockMicroseconds),
+                 format("< %.0f us", goalRebuildMicroseconds), rebuild.levelsMicroseconds < goalRebuildMicroseconds);
+
+    table.addSection("5 Lifecycle and memory");
+    table.addRow("  construction", format("%.2f ms", constructionMs), format("< %.0f ms", goalLifecycleMilliseconds),
+                 constructionMs < goalLifecycleMilliseconds);
+    table.addRow("  state load (setStateInformation)", format("%.2f ms", stateLoadMs),
+                 format("< %.0f ms", goalLifecycleMilliseconds), stateLoadMs < goalLifecycleMilliseconds);
+    table.addRow("  memory held by one instance", format("%.2f MB", instanceBytes / 1.0e6),
+                 format("< %.0f MB", goalMemoryBytes / 1.0e6), instanceBytes < goalMemoryBytes);
+
+    table.addNote("Realtime factor: seconds of audio processed per second of processing time.");
+    table.addNote(format("The three static bare loops reproduce the product's output bit for bit: %s.", floorMatches ? "yes" : "NO"));
+    table.addNote("Heavy floor: cutoff smoother, per-sample coefficients, two stages per filter and the branch sum,");
+    table.addNote("  fed ready-made control signals; the LFOs, modulation, volume and pan stages are not in it.");
+    table.addNote(format("Wave phases ran in order (render, then tables): %s.", rebuild.phasesAsExpected ? "yes" : "NO"));
+    table.addNote(format("State load: the heavy setting's %zu-byte state into a fresh instance; values arrived: %s.",
+                         stateBytes, stateLoaded ? "yes" : "NO"));
+    table.addNote("Memory: growth of mallinfo2() uordblks + hblkhd (heap plus mapped blocks) over constructing,");
+    table.addNote("  preparing and running one block of a second instance; 1 MB = 10^6 bytes.");
+
+    table.print();
+}
+
+} // namespace
+} // namespace veld::bench
+
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    veld::bench::run();
+    return 0;
+}
