@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <memory>
 
 #include <juce_events/juce_events.h>
@@ -234,6 +235,76 @@ RebuildTimes measureWaveRebuild()
     return times;
 }
 
+// Construction into memory the process has never touched, as when a host loads the plug-in: each
+// instance stays alive until all are made, so that none reuses the pages of another. Every new
+// page costs the kernel a fault, so this figure depends on the machine as much as on the code.
+double medianFreshConstructionMilliseconds()
+{
+    std::vector<std::unique_ptr<AudioProcessor>> keep;
+    return medianOf(memoryRuns, [&] {
+        const auto start = Clock::now();
+        keep.push_back(std::make_unique<AudioProcessor>());
+        return secondsSince(start) * 1.0e3;
+    });
+}
+
+// What writing `bytes` of pages new to the process costs on this machine, for comparison with
+// the fresh construction above.
+double medianFreshPagesMilliseconds(size_t bytes)
+{
+    return medianOf(memoryRuns, [bytes] {
+        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            return 0.0;
+        const auto start = Clock::now();
+        std::memset(pages, 0, bytes);
+        const double seconds = secondsSince(start);
+        munmap(pages, bytes);
+        return seconds * 1.0e3;
+    });
+}
+
+struct ProgramChangeBlocks
+{
+    double renderBlockMicroseconds = 0.0;
+    double levelsBlockMicroseconds = 0.0;
+};
+
+// The two host blocks after a program or state change that redraws all ten waves: the first
+// renders ten periods, the second builds ten sets of tables, on top of the heavy case's audio.
+ProgramChangeBlocks measureProgramChangeBlocks(NoisePool& pool)
+{
+    auto processor = makePreparedProcessor();
+    applyHeavyScene(*processor);
+    for (int32_t w = 0; w < AudioProcessor::waveCount; ++w)
+        drawWave(*processor, w, AudioProcessor::pointsPerWave, 300u + (uint32_t) w);
+
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    auto processBlockAt = [&](int32_t b) {
+        block.setDataToReferTo(pool.getChannels(), 2, (b % pool.getBlockCount()) * blockSize, blockSize);
+        const auto start = Clock::now();
+        processor->processBlock(block, midi);
+        return secondsSince(start) * 1.0e6;
+    };
+
+    pool.refill();
+    for (int32_t b = 0; b < 4; ++b)
+        processBlockAt(b);
+
+    std::vector<double> render, levels;
+    for (int32_t run = 0; run < rebuildRuns; ++run)
+    {
+        if (run % 4 == 0)
+            pool.refill();
+        for (int32_t w = 0; w < AudioProcessor::waveCount; ++w)
+            processor->getWave(w).requestRender();
+        render.push_back(processBlockAt(2 * run));
+        levels.push_back(processBlockAt(2 * run + 1));
+    }
+    return { median(render), median(levels) };
+}
+
 double medianConstructionMilliseconds()
 {
     return medianOf(lifecycleRuns, [] {
@@ -302,6 +373,15 @@ std::string cpuName()
     return "unknown";
 }
 
+// Other work on the machine lowers every figure; the load average shows whether there was any.
+std::string loadAverage()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    std::string one, five, fifteen;
+    loadavg >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 std::string times(double factor) { return format("%.0fx", factor); }
 
 void run()
@@ -310,12 +390,14 @@ void run()
     Table table;
 
     std::printf("veld_bench: one instance on one core, 44.1 kHz stereo, host blocks of 512 samples.\n");
-    std::printf("CPU: %s. Each figure is a median: realtime factors of %d runs of %.1f s of audio each, "
-                "wave phases of %d runs, construction and state load of %d, memory of %d.\n\n",
-                cpuName().c_str(), realtimeRuns, passesPerRun * pool.getLength() / sampleRate, rebuildRuns,
-                lifecycleRuns, memoryRuns);
+    std::printf("CPU: %s; load average before the run: %s.\n", cpuName().c_str(), loadAverage().c_str());
+    std::printf("Medians: realtime factors of %d runs of %.1f s of audio each; wave rebuilds of %d; "
+                "construction and state load of %d; fresh construction and memory of %d.\n\n",
+                realtimeRuns, passesPerRun * pool.getLength() / sampleRate, rebuildRuns, lifecycleRuns, memoryRuns);
 
+    const double freshConstructionMs = medianFreshConstructionMilliseconds();
     const double instanceBytes = medianInstanceBytes(pool);
+    const double freshPagesMs = medianFreshPagesMilliseconds((size_t) instanceBytes);
 
     const double staticFactor = productRealtimeFactor(applyStaticScene, pool);
     const double heavyFactor = productRealtimeFactor(applyHeavyScene, pool);
@@ -327,6 +409,7 @@ void run()
                               && staticFloorMatchesProduct(pool, StaticLoops::perStage)
                               && staticFloorMatchesProduct(pool, StaticLoops::pairFused);
     const auto rebuild = measureWaveRebuild();
+    const auto programChange = measureProgramChangeBlocks(pool);
     const double constructionMs = medianConstructionMilliseconds();
     bool stateLoaded = false;
     size_t stateBytes = 0;
@@ -357,9 +440,19 @@ void run()
                  format("%.1f us = %.2f%%", rebuild.levelsMicroseconds, 100.0 * rebuild.levelsMicroseconds / rebuildBlockMicroseconds),
                  format("< %.0f us", goalRebuildMicroseconds), rebuild.levelsMicroseconds < goalRebuildMicroseconds);
 
+    table.addRow("  whole heavy block after all 10 waves changed",
+                 format("%.0f us = %.1f%%", programChange.renderBlockMicroseconds,
+                        100.0 * programChange.renderBlockMicroseconds / rebuildBlockMicroseconds), "", true);
+    table.addRow("  the block after that (10 table builds)",
+                 format("%.0f us = %.1f%%", programChange.levelsBlockMicroseconds,
+                        100.0 * programChange.levelsBlockMicroseconds / rebuildBlockMicroseconds), "", true);
+
     table.addSection("5 Lifecycle and memory");
     table.addRow("  construction", format("%.2f ms", constructionMs), format("< %.0f ms", goalLifecycleMilliseconds),
                  constructionMs < goalLifecycleMilliseconds);
+    table.addRow("  construction into fresh pages", format("%.2f ms", freshConstructionMs),
+                 format("< %.0f ms", goalLifecycleMilliseconds), freshConstructionMs < goalLifecycleMilliseconds);
+    table.addRow("    (writing that many fresh pages alone)", format("%.2f ms", freshPagesMs), "", true);
     table.addRow("  state load (setStateInformation)", format("%.2f ms", stateLoadMs),
                  format("< %.0f ms", goalLifecycleMilliseconds), stateLoadMs < goalLifecycleMilliseconds);
     table.addRow("  memory held by one instance", format("%.2f MB", instanceBytes / 1.0e6),
@@ -370,6 +463,8 @@ void run()
     table.addNote("Heavy floor: cutoff smoother, per-sample coefficients, two stages per filter and the branch sum,");
     table.addNote("  fed ready-made control signals; the LFOs, modulation, volume and pan stages are not in it.");
     table.addNote(format("Wave phases ran in order (render, then tables): %s.", rebuild.phasesAsExpected ? "yes" : "NO"));
+    table.addNote("Construction: median of repeated constructions, which reuse the memory freed by the last;");
+    table.addNote("  into fresh pages: each instance kept alive, as a host's first load meets it.");
     table.addNote(format("State load: the heavy setting's %zu-byte state into a fresh instance; values arrived: %s.",
                          stateBytes, stateLoaded ? "yes" : "NO"));
     table.addNote("Memory: growth of mallinfo2() uordblks + hblkhd (heap plus mapped blocks) over constructing,");
