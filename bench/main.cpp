@@ -8,17 +8,19 @@
 #include "Stopwatch.h"
 #include "Table.h"
 
+#include "dsp/Osc.h"
 #include "dsp/Wave.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterIndex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
-#include <sys/mman.h>
 #include <memory>
+#include <sys/mman.h>
 
 #include <juce_events/juce_events.h>
 
@@ -89,6 +91,32 @@ double productRealtimeFactor(void (*applyScene)(AudioProcessor&), NoisePool& poo
     auto processor = makePreparedProcessor();
     applyScene(*processor);
     return medianRealtimeFactor(pool, [&] { return timeProductPass(*processor, pool); });
+}
+
+// What the heavy setting really runs: whether all four LFOs play after a few blocks, and the
+// output's peak, which must stay finite for the timing to mean anything.
+std::string describeHeavyScene(NoisePool& pool)
+{
+    auto processor = makePreparedProcessor();
+    applyHeavyScene(*processor);
+    timeProductPass(*processor, pool);
+
+    int32_t running = 0;
+    for (int32_t k = 0; k < AudioProcessor::lfoCount; ++k)
+        running += processor->getOscillator(k).output->isActive() ? 1 : 0;
+
+    float peak = 0.0f;
+    bool finite = true;
+    for (int32_t c = 0; c < 2; ++c)
+        for (int32_t i = 0; i < pool.getLength(); ++i)
+        {
+            const float sample = pool.getChannels()[c][i];
+            finite = finite && std::isfinite(sample);
+            peak = std::max(peak, std::abs(sample));
+        }
+
+    return format("Heavy setting: %d of 4 LFOs running; output peak %.1f dBFS from noise peaking at -12 dBFS%s.",
+                  running, 20.0 * std::log10(std::max(peak, 1.0e-9f)), finite ? "" : ", NOT FINITE");
 }
 
 // How the static bare loops are arranged: all stages in one loop (the floor), one loop per stage
@@ -408,6 +436,7 @@ void run()
     const bool floorMatches = staticFloorMatchesProduct(pool, StaticLoops::single)
                               && staticFloorMatchesProduct(pool, StaticLoops::perStage)
                               && staticFloorMatchesProduct(pool, StaticLoops::pairFused);
+    const auto heavyDescription = describeHeavyScene(pool);
     const auto rebuild = measureWaveRebuild();
     const auto programChange = measureProgramChangeBlocks(pool);
     const double constructionMs = medianConstructionMilliseconds();
@@ -459,6 +488,7 @@ void run()
                  format("< %.0f MB", goalMemoryBytes / 1.0e6), instanceBytes < goalMemoryBytes);
 
     table.addNote("Realtime factor: seconds of audio processed per second of processing time.");
+    table.addNote(heavyDescription);
     table.addNote(format("The three static bare loops reproduce the product's output bit for bit: %s.", floorMatches ? "yes" : "NO"));
     table.addNote("Heavy floor: cutoff smoother, per-sample coefficients, two stages per filter and the branch sum,");
     table.addNote("  fed ready-made control signals; the LFOs, modulation, volume and pan stages are not in it.");
