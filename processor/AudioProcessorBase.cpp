@@ -178,6 +178,17 @@ juce::String AudioProcessorBase::getParameterID(int index)
     return "p" + juce::String(index);
 }
 
+float AudioProcessorBase::getParameterDefaultValue(int index)
+{
+    // Hosts ask on their own threads, never on the audio path; the factory document is made once.
+    static const Document factory;
+
+    if (getParameterObject(index) == nullptr || index >= Document::valueCount)
+        return 0.0f;
+
+    return factory.getValue(0, index);
+}
+
 float AudioProcessorBase::getParameter(int index)
 {
     if (auto* parameter = getParameterObject(index))

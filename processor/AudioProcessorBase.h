@@ -54,6 +54,9 @@ public:
     int getNumParameters() override;
     const juce::String getParameterName(int index) override;
     juce::String getParameterID(int index) override; // "p" + index: hosts need IDs that differ
+    // The parameter's value in factory program 0, so that a host that resets parameters to their
+    // defaults (VST3 and LV2 hosts do) gets the program a fresh instance starts with.
+    float getParameterDefaultValue(int index) override;
     float getParameter(int index) override;
     const juce::String getParameterText(int index) override;
     void setParameter(int index, float value) override;
