@@ -1,0 +1,14 @@
+#include "plugin/rtas/RtasAudioProcessor.h"
+
+#include "plugin/rtas/FactorySettings.h"
+
+namespace veld
+{
+
+RtasAudioProcessor::RtasAudioProcessor(const juce::File& settingsRoot)
+{
+    // The base has loaded program 0 by now.
+    installFactorySettings(settingsRoot);
+}
+
+} // namespace veld

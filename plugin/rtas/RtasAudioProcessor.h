@@ -1,0 +1,16 @@
+#pragma once
+
+#include "processor/AudioProcessor.h"
+
+namespace veld
+{
+
+// The processor of MorvaneRtas: the product processor, which then installs the factory programs
+// as Pro Tools settings files under settingsRoot (FactorySettings::systemRoot() when shipped).
+class RtasAudioProcessor : public AudioProcessor
+{
+public:
+    explicit RtasAudioProcessor(const juce::File& settingsRoot);
+};
+
+} // namespace veld

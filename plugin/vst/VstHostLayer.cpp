@@ -1,0 +1,87 @@
+#include "plugin/vst/VstHostLayer.h"
+
+#include "plugin/vst/VstCapabilities.h"
+
+#include <cstring>
+
+// The product is built against its own VST 2.4 interface only; JUCE's wrapper in this target
+// finds the header through the same include path as this file.
+#if ! defined(VELD_VST2_INTERFACE)
+#error "A VST 2 interface header from outside the project was found before plugin/vst2sdk"
+#endif
+
+namespace veld
+{
+
+namespace
+{
+    // The host's program name field holds 24 bytes with the terminating zero.
+    constexpr size_t programNameBytes = 23;
+
+    // The longest start of a UTF-8 text that fits into maximumBytes and ends on a whole character.
+    size_t wholeCharacters(const char* text, size_t maximumBytes)
+    {
+        size_t length = std::strlen(text);
+        if (length <= maximumBytes)
+            return length;
+
+        length = maximumBytes;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+        return length;
+    }
+} // namespace
+
+std::atomic<AEffectDispatcherProc> VstHostLayer::juceDispatcher { nullptr };
+
+AEffect* VstHostLayer::attach(AEffect* effect)
+{
+    if (effect == nullptr)
+        return nullptr;
+
+    juceDispatcher.store(effect->dispatcher);
+    effect->dispatcher = &VstHostLayer::dispatch;
+
+    // JUCE would also claim silence in stop (the resonant filters ring on) and double precision
+    // when a processor offers it (this one does not).
+    effect->flags = (effect->flags & effFlagsHasEditor) | effFlagsCanReplacing | effFlagsProgramChunks;
+    return effect;
+}
+
+intptr_t VstHostLayer::dispatch(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    switch (opcode)
+    {
+        case effCanDo:
+            return VstCapabilities::answer(static_cast<const char*>(ptr));
+
+        case effGetProgramName:
+        case effGetProgramNameIndexed:
+            return programName(effect, opcode, index, value, ptr, opt);
+
+        case effSetBypass:
+            // The product answers "bypass" with no, so a host that asks anyway bypasses by itself.
+            return 0;
+
+        default:
+            return juceDispatcher.load()(effect, opcode, index, value, ptr, opt);
+    }
+}
+
+intptr_t VstHostLayer::programName(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    if (ptr == nullptr)
+        return juceDispatcher.load()(effect, opcode, index, value, ptr, opt);
+
+    // JUCE writes up to 24 bytes and a zero; a separator program's name fills all 24.
+    char name[64] = {};
+    const auto result = juceDispatcher.load()(effect, opcode, index, value, name, opt);
+
+    const size_t length = wholeCharacters(name, programNameBytes);
+    auto* destination = static_cast<char*>(ptr);
+    std::memcpy(destination, name, length);
+    destination[length] = 0;
+    return result;
+}
+
+} // namespace veld
