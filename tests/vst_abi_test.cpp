@@ -1,0 +1,378 @@
+// MorvaneVst as a VST 2.4 host sees it: the built module is loaded with dlopen and driven through
+// the C interface alone, the way a host does. The product's own processor, built into this test,
+// is the reference for names, values and samples.
+
+#include "plugin/vst2sdk/pluginterfaces/vst2.x/aeffectx.h"
+#include "processor/AudioProcessor.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using PluginMain = AEffect* (*) (audioMasterCallback);
+
+constexpr int32_t vstMagic = ('V' << 24) | ('s' << 16) | ('t' << 8) | 'P';
+constexpr int32_t uniqueIdVMM2 = ('V' << 24) | ('M' << 16) | ('M' << 8) | '2';
+constexpr double sampleRate = 48000.0;
+constexpr int32_t blockSize = 512;
+
+// What the host tells the effect, and what the effect asked the host.
+struct HostState
+{
+    VstTimeInfo time {};
+    int timeQueries = 0;
+};
+
+HostState host;
+
+intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
+{
+    switch (opcode)
+    {
+        case audioMasterVersion:
+            return kVstVersion;
+        case audioMasterGetTime:
+            ++host.timeQueries;
+            return reinterpret_cast<intptr_t>(&host.time);
+        default:
+            return 0;
+    }
+}
+
+// A host that cannot tell its version.
+intptr_t silentHostCallback(AEffect*, int32_t, int32_t, intptr_t, void*, float) { return 0; }
+
+// The transport at a sample position: playing at 120 BPM from position 0.
+void setTransport(int64_t samplePosition)
+{
+    host.time = {};
+    host.time.samplePos = (double) samplePosition;
+    host.time.sampleRate = sampleRate;
+    host.time.tempo = 120.0;
+    host.time.ppqPos = (double) samplePosition * 120.0 / (60.0 * sampleRate);
+    host.time.timeSigNumerator = 4;
+    host.time.timeSigDenominator = 4;
+    host.time.flags = kVstTransportPlaying | kVstTempoValid | kVstPpqPosValid | kVstTimeSigValid;
+}
+
+// The same transport for the reference processor.
+class ReferencePlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(host.time.tempo);
+        info.setPpqPosition(host.time.ppqPos);
+        info.setTimeInSamples((int64_t) host.time.samplePos);
+        info.setTimeInSeconds(host.time.samplePos / host.time.sampleRate);
+        info.setIsPlaying(true);
+        info.setTimeSignature(TimeSignature {});
+        return info;
+    }
+};
+
+class VstModule : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The module stays loaded: JUCE keeps threads of its own in it.
+        module = dlopen(VELD_VST_MODULE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        pluginMain = reinterpret_cast<PluginMain>(dlsym(module, "VSTPluginMain"));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(pluginMain, nullptr);
+        effect = pluginMain(hostCallback);
+        ASSERT_NE(effect, nullptr);
+        dispatch(effOpen);
+    }
+
+    void TearDown() override
+    {
+        if (effect != nullptr)
+        {
+            EXPECT_EQ(dispatch(effClose), 1);
+        }
+    }
+
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+    }
+
+    // A text answer, in a buffer much larger than the interface promises to fill.
+    std::string text(int32_t opcode, int32_t index = 0)
+    {
+        char buffer[256];
+        std::memset(buffer, 0x7f, sizeof buffer);
+        dispatch(opcode, index, 0, buffer);
+        buffer[sizeof buffer - 1] = 0;
+        return buffer;
+    }
+
+    std::vector<uint8_t> chunk(bool currentProgramOnly)
+    {
+        void* data = nullptr;
+        const auto size = dispatch(effGetChunk, currentProgramOnly ? 1 : 0, 0, &data);
+        if (data == nullptr || size <= 0)
+            return {};
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        return { bytes, bytes + size };
+    }
+
+    void startProcessing()
+    {
+        dispatch(effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
+        dispatch(effSetBlockSize, 0, blockSize);
+        dispatch(effMainsChanged, 0, 1);
+    }
+
+    static inline void* module = nullptr;
+    static inline PluginMain pluginMain = nullptr;
+    AEffect* effect = nullptr;
+};
+
+int32_t readLittleEndian(const uint8_t* bytes)
+{
+    return (int32_t) ((uint32_t) bytes[0] | ((uint32_t) bytes[1] << 8) | ((uint32_t) bytes[2] << 16) | ((uint32_t) bytes[3] << 24));
+}
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+juce::String referenceParameterName(veld::AudioProcessor& processor, int index) { return processor.getParameterName(index); }
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+} // namespace
+
+//==================================================================================================
+TEST(VstEntry, ReturnsNoEffectWhenTheHostCannotTellItsVersion)
+{
+    void* module = dlopen(VELD_VST_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto pluginMain = reinterpret_cast<PluginMain>(dlsym(module, "VSTPluginMain"));
+    ASSERT_NE(pluginMain, nullptr);
+
+    EXPECT_EQ(pluginMain(silentHostCallback), nullptr);
+}
+
+TEST(VstEntry, ExportsOnlyTheEntryPoint)
+{
+    void* module = dlopen(VELD_VST_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+
+    // The old name "main" and JUCE's own entry would reach the effect past the product's layer.
+    for (const char* hidden : { "main", "juceVstPluginMain", "createPluginFilter" })
+        EXPECT_EQ(dlsym(module, hidden), nullptr) << hidden;
+}
+
+TEST_F(VstModule, RecordCarriesTheProductIdentity)
+{
+    EXPECT_EQ(effect->magic, vstMagic);
+    EXPECT_EQ(effect->uniqueID, uniqueIdVMM2);
+    EXPECT_EQ(effect->version, 65536);
+    EXPECT_EQ(effect->numInputs, 2);
+    EXPECT_EQ(effect->numOutputs, 2);
+    EXPECT_EQ(effect->numPrograms, 32);
+    EXPECT_EQ(effect->numParams, 1284);
+    EXPECT_EQ(effect->initialDelay, 0);
+    EXPECT_NE(effect->processReplacing, nullptr);
+    EXPECT_NE(effect->setParameter, nullptr);
+    EXPECT_NE(effect->getParameter, nullptr);
+
+    const int32_t editorFlag = veld::AudioProcessor().hasEditor() ? effFlagsHasEditor : 0;
+    EXPECT_EQ(effect->flags, editorFlag | effFlagsCanReplacing | effFlagsProgramChunks);
+}
+
+TEST_F(VstModule, DispatcherAnswersTheProductNamesAndVersions)
+{
+    EXPECT_EQ(text(effGetEffectName), "Morvane2");
+    EXPECT_EQ(text(effGetProductString), "Morvane2");
+    EXPECT_EQ(text(effGetVendorString), "Veldmark");
+    EXPECT_EQ(dispatch(effGetVendorVersion), 65536);
+    EXPECT_EQ(dispatch(effGetVstVersion), 2400);
+    EXPECT_EQ(dispatch(effGetPlugCategory), kPlugCategEffect);
+    EXPECT_EQ(dispatch(effGetNumMidiInputChannels), 0);
+    EXPECT_EQ(dispatch(effGetNumMidiOutputChannels), 0);
+}
+
+TEST_F(VstModule, CapabilityQueriesGetTheProductsAnswers)
+{
+    const struct
+    {
+        const char* query;
+        intptr_t answer;
+    } cases[] = {
+        { "receiveVstTimeInfo", 1 },
+        { "conformsToWindowRules", 1 },
+        { "receiveVstEvents", -1 },
+        { "receiveVstMidiEvent", -1 },
+        { "receiveVstMidiEvents", -1 },
+        { "sendVstEvents", -1 },
+        { "sendVstMidiEvent", -1 },
+        { "sendVstMidiEvents", -1 },
+        { "openCloseAnyThread", -1 },
+        // JUCE's wrapper would answer these itself.
+        { "bypass", 0 },
+        { "supportsViewDpiScaling", 0 },
+        { "hasCockosExtensions", 0 },
+        { "hasCockosViewAsConfig", 0 },
+        { "MPE", 0 },
+        { "offline", 0 },
+        { "", 0 },
+        { "receiveVstTimeInfo ", 0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ(dispatch(effCanDo, 0, 0, const_cast<char*>(c.query)), c.answer) << '"' << c.query << '"';
+
+    EXPECT_EQ(dispatch(effCanDo, 0, 0, nullptr), 0);
+
+    // A host that asks for soft bypass anyway is told no (and the processing test below shows
+    // that the effect goes on processing).
+    EXPECT_EQ(dispatch(effSetBypass, 0, 1), 0);
+}
+
+TEST_F(VstModule, ChunkIsTheWholeVersion6StateAndRestoresIt)
+{
+    const int32_t index = 10;
+    effect->setParameter(effect, index, 0.25f);
+    const auto saved = chunk(false);
+    ASSERT_EQ(saved.size(), 165252u);
+    EXPECT_EQ(readLittleEndian(saved.data()), 6);
+
+    effect->setParameter(effect, index, 0.75f);
+    ASSERT_EQ(effect->getParameter(effect, index), 0.75f);
+
+    auto copy = saved;
+    dispatch(effSetChunk, 0, (intptr_t) copy.size(), copy.data());
+    EXPECT_EQ(effect->getParameter(effect, index), 0.25f);
+    EXPECT_EQ(chunk(false), saved);
+}
+
+TEST_F(VstModule, ProgramChunkIsTheProgramRecordAndRestoringOneDoesNothing)
+{
+    const auto record = chunk(true);
+    ASSERT_EQ(record.size(), 5164u);
+
+    const int32_t index = 10;
+    const float before = effect->getParameter(effect, index);
+    auto changed = record;
+    std::memset(changed.data() + 4 + 24, 0, changed.size() - 28); // every value 0
+    dispatch(effSetChunk, 1, (intptr_t) changed.size(), changed.data());
+
+    EXPECT_EQ(effect->getParameter(effect, index), before);
+    EXPECT_EQ(chunk(true), record);
+}
+
+TEST_F(VstModule, ProgramsSwitchWithTheirNamesAndValues)
+{
+    const veld::Document factory;
+
+    for (int32_t program = 0; program < 32; ++program)
+    {
+        char name[64];
+        std::memset(name, 0x7f, sizeof name);
+        EXPECT_EQ(dispatch(effGetProgramNameIndexed, program, 0, name), 1);
+        EXPECT_EQ(name[24], 0x7f) << "wrote past the host's 24-byte field, program " << program;
+        EXPECT_EQ(juce::String::fromUTF8(name), factory.getProgramName(program).substring(0, 23));
+    }
+    EXPECT_EQ(text(effGetProgramNameIndexed, 0), "Make A Move");
+    EXPECT_EQ(text(effGetProgramNameIndexed, 1), "-------- BASICS -------"); // 24 bytes in the program
+    EXPECT_EQ(text(effGetProgramNameIndexed, 31), "Init");
+    EXPECT_EQ(dispatch(effGetProgramNameIndexed, 32, 0, nullptr), 0);
+
+    EXPECT_EQ(dispatch(effGetProgram), 0);
+    dispatch(effSetProgram, 0, 4);
+    EXPECT_EQ(dispatch(effGetProgram), 4);
+    EXPECT_EQ(text(effGetProgramName), "Sidechain 2");
+    for (int32_t index = 0; index < 1284; ++index)
+        ASSERT_EQ(effect->getParameter(effect, index), factory.getValue(4, index)) << "parameter " << index;
+
+    dispatch(effSetProgram, 0, 9);
+    EXPECT_EQ(text(effGetProgramName), "-------- ADVANCED -----");
+    dispatch(effSetProgram, 0, 4);
+
+    char longName[] = "A name much longer than the host's field";
+    dispatch(effSetProgramName, 0, 0, longName);
+    EXPECT_EQ(text(effGetProgramName), "A name much longer than");
+    EXPECT_EQ(text(effGetProgramNameIndexed, 4), "A name much longer than");
+}
+
+TEST_F(VstModule, ParametersHaveTheProductsNamesValuesAndTexts)
+{
+    veld::AudioProcessor reference;
+    for (int32_t index = 0; index < 1284; ++index)
+        ASSERT_EQ(juce::String(text(effGetParamName, index)), referenceParameterName(reference, index)) << "parameter " << index;
+
+    EXPECT_EQ(dispatch(effCanBeAutomated, 0), 1);
+    EXPECT_EQ(dispatch(effCanBeAutomated, 1283), 1);
+
+    const int32_t cutoff = 0;
+    effect->setParameter(effect, cutoff, 0.5f);
+    EXPECT_EQ(effect->getParameter(effect, cutoff), 0.5f);
+    EXPECT_EQ(text(effGetParamDisplay, cutoff), "0.50");
+
+    effect->setParameter(effect, cutoff, 0.123f);
+    EXPECT_EQ(text(effGetParamDisplay, cutoff), "0.12");
+
+    effect->setParameter(effect, cutoff, 1.5f);
+    EXPECT_EQ(effect->getParameter(effect, cutoff), 1.0f);
+    effect->setParameter(effect, cutoff, -0.5f);
+    EXPECT_EQ(effect->getParameter(effect, cutoff), 0.0f);
+}
+
+TEST_F(VstModule, ProcessesStereoBlocksWithTheHostsTransportLikeTheProcessorItself)
+{
+    dispatch(effSetBypass, 0, 1);
+    startProcessing();
+    const int32_t blocks = 40; // long enough for the LFOs of program 0 to move the filters
+
+    veld::AudioProcessor reference;
+    ReferencePlayHead playHead;
+    reference.setPlayHead(&playHead);
+    reference.setRateAndBufferSizeDetails(sampleRate, blockSize);
+    reference.prepareToPlay(sampleRate, blockSize);
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+    std::vector<float> inLeft(blockSize), inRight(blockSize), outLeft(blockSize), outRight(blockSize);
+    juce::AudioBuffer<float> expected(2, blockSize);
+    juce::MidiBuffer midi;
+    double energy = 0.0;
+    host.timeQueries = 0;
+
+    for (int32_t block = 0; block < blocks; ++block)
+    {
+        for (int32_t i = 0; i < blockSize; ++i)
+        {
+            inLeft[(size_t) i] = noise(random);
+            inRight[(size_t) i] = noise(random);
+            expected.setSample(0, i, inLeft[(size_t) i]);
+            expected.setSample(1, i, inRight[(size_t) i]);
+        }
+
+        setTransport((int64_t) block * blockSize);
+        float* inputs[] = { inLeft.data(), inRight.data() };
+        float* outputs[] = { outLeft.data(), outRight.data() };
+        effect->processReplacing(effect, inputs, outputs, blockSize);
+        reference.processBlock(expected, midi);
+
+        for (int32_t i = 0; i < blockSize; ++i)
+        {
+            ASSERT_EQ(outLeft[(size_t) i], expected.getSample(0, i)) << "block " << block << ", sample " << i;
+            ASSERT_EQ(outRight[(size_t) i], expected.getSample(1, i)) << "block " << block << ", sample " << i;
+            energy += (double) outLeft[(size_t) i] * outLeft[(size_t) i];
+        }
+    }
+
+    EXPECT_EQ(host.timeQueries, blocks);
+    EXPECT_GT(energy, 1.0); // the effect let something through
+    dispatch(effMainsChanged, 0, 0);
+}
