@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <sys/mman.h>
@@ -70,27 +71,66 @@ double timeProductPass(AudioProcessor& processor, NoisePool& pool)
     return secondsSince(start);
 }
 
-// Runs pass() passesPerRun times per run and turns the time into a realtime factor.
-template <typename Pass>
-double medianRealtimeFactor(const NoisePool& pool, Pass&& pass)
+// Several ways of processing the pool, timed in turns: every run gives each of them the same
+// number of passes, so that a slow spell of the machine falls on all of them alike and the ratios
+// between them hold even when the absolute figures drift.
+class Contest
 {
-    for (int32_t warmUp = 0; warmUp < 2; ++warmUp)
-        pass();
+public:
+    using Pass = std::function<double()>; // one pass over the pool; returns the seconds it took
 
-    const double audioSeconds = passesPerRun * pool.getLength() / sampleRate;
-    return medianOf(realtimeRuns, [&] {
-        double seconds = 0.0;
-        for (int32_t p = 0; p < passesPerRun; ++p)
-            seconds += pass();
-        return audioSeconds / seconds;
-    });
-}
+    explicit Contest(const NoisePool& poolToUse) : pool(poolToUse) {}
 
-double productRealtimeFactor(void (*applyScene)(AudioProcessor&), NoisePool& pool)
+    int32_t add(Pass pass)
+    {
+        passes.push_back(std::move(pass));
+        seconds.emplace_back();
+        return (int32_t) passes.size() - 1;
+    }
+
+    void run()
+    {
+        for (auto& pass : passes)
+            for (int32_t warmUp = 0; warmUp < 2; ++warmUp)
+                pass();
+
+        for (int32_t run = 0; run < realtimeRuns; ++run)
+            for (size_t c = 0; c < passes.size(); ++c)
+            {
+                double total = 0.0;
+                for (int32_t p = 0; p < passesPerRun; ++p)
+                    total += passes[c]();
+                seconds[c].push_back(total);
+            }
+    }
+
+    // Seconds of audio per second of processing.
+    double realtimeFactor(int32_t contender) const
+    {
+        const double audioSeconds = passesPerRun * pool.getLength() / sampleRate;
+        return audioSeconds / median(seconds[(size_t) contender]);
+    }
+
+    // How many times longer `slower` took than `faster`, run by run.
+    double timeRatio(int32_t slower, int32_t faster) const
+    {
+        std::vector<double> ratios;
+        for (size_t run = 0; run < seconds[(size_t) slower].size(); ++run)
+            ratios.push_back(seconds[(size_t) slower][run] / seconds[(size_t) faster][run]);
+        return median(std::move(ratios));
+    }
+
+private:
+    const NoisePool& pool;
+    std::vector<Pass> passes;
+    std::vector<std::vector<double>> seconds; // per contender, per run
+};
+
+std::unique_ptr<AudioProcessor> makeProcessorFor(void (*applyScene)(AudioProcessor&))
 {
     auto processor = makePreparedProcessor();
     applyScene(*processor);
-    return medianRealtimeFactor(pool, [&] { return timeProductPass(*processor, pool); });
+    return processor;
 }
 
 // What the heavy setting really runs: whether all four LFOs play after a few blocks, and the
@@ -149,15 +189,12 @@ StaticFloor makeStaticFloor()
     return StaticFloor(sampleRate, StaticScene::cutoff1, StaticScene::resonance1, StaticScene::cutoff2, StaticScene::resonance2);
 }
 
-double staticFloorRealtimeFactor(NoisePool& pool, StaticLoops loops)
+double timeStaticFloorPass(StaticFloor& floor, NoisePool& pool, StaticLoops loops)
 {
-    auto floor = makeStaticFloor();
-    return medianRealtimeFactor(pool, [&] {
-        pool.refill();
-        const auto start = Clock::now();
-        runStaticFloor(floor, pool, loops);
-        return secondsSince(start);
-    });
+    pool.refill();
+    const auto start = Clock::now();
+    runStaticFloor(floor, pool, loops);
+    return secondsSince(start);
 }
 
 // Control signals like those the heavy case's LFOs make: cutoffs swinging about an octave and a
@@ -185,22 +222,18 @@ struct HeavyControls
     std::vector<float> resonance[2];
 };
 
-double heavyFloorRealtimeFactor(NoisePool& pool)
+double timeHeavyFloorPass(HeavyFloor& floor, const HeavyControls& controls, NoisePool& pool)
 {
-    HeavyFloor floor(sampleRate);
-    const HeavyControls controls(pool.getLength());
-    return medianRealtimeFactor(pool, [&] {
-        pool.refill();
-        float* const* channels = pool.getChannels();
-        const auto start = Clock::now();
-        for (int32_t offset = 0; offset < pool.getLength(); offset += blockSize)
-        {
-            const float* cutoff[2] = { controls.cutoff[0].data() + offset, controls.cutoff[1].data() + offset };
-            const float* resonance[2] = { controls.resonance[0].data() + offset, controls.resonance[1].data() + offset };
-            floor.process(channels[0] + offset, channels[1] + offset, cutoff, resonance, blockSize);
-        }
-        return secondsSince(start);
-    });
+    pool.refill();
+    float* const* channels = pool.getChannels();
+    const auto start = Clock::now();
+    for (int32_t offset = 0; offset < pool.getLength(); offset += blockSize)
+    {
+        const float* cutoff[2] = { controls.cutoff[0].data() + offset, controls.cutoff[1].data() + offset };
+        const float* resonance[2] = { controls.resonance[0].data() + offset, controls.resonance[1].data() + offset };
+        floor.process(channels[0] + offset, channels[1] + offset, cutoff, resonance, blockSize);
+    }
+    return secondsSince(start);
 }
 
 // Whether a static bare loop computes exactly the product's samples, so that the two are doing
@@ -419,7 +452,7 @@ void run()
 
     std::printf("veld_bench: one instance on one core, 44.1 kHz stereo, host blocks of 512 samples.\n");
     std::printf("CPU: %s; load average before the run: %s.\n", cpuName().c_str(), loadAverage().c_str());
-    std::printf("Medians: realtime factors of %d runs of %.1f s of audio each; wave rebuilds of %d; "
+    std::printf("Medians: realtime factors of %d runs of %.1f s of audio each, all six taken in turns; wave rebuilds of %d; "
                 "construction and state load of %d; fresh construction and memory of %d.\n\n",
                 realtimeRuns, passesPerRun * pool.getLength() / sampleRate, rebuildRuns, lifecycleRuns, memoryRuns);
 
@@ -427,12 +460,24 @@ void run()
     const double instanceBytes = medianInstanceBytes(pool);
     const double freshPagesMs = medianFreshPagesMilliseconds((size_t) instanceBytes);
 
-    const double staticFactor = productRealtimeFactor(applyStaticScene, pool);
-    const double heavyFactor = productRealtimeFactor(applyHeavyScene, pool);
-    const double staticFloor = staticFloorRealtimeFactor(pool, StaticLoops::single);
-    const double staticPerStage = staticFloorRealtimeFactor(pool, StaticLoops::perStage);
-    const double staticPairFused = staticFloorRealtimeFactor(pool, StaticLoops::pairFused);
-    const double heavyFloor = heavyFloorRealtimeFactor(pool);
+    auto staticProcessor = makeProcessorFor(applyStaticScene);
+    auto heavyProcessor = makeProcessorFor(applyHeavyScene);
+    auto staticFloor = makeStaticFloor(), staticPerStage = makeStaticFloor(), staticPairFused = makeStaticFloor();
+    HeavyFloor heavyFloor(sampleRate);
+    const HeavyControls heavyControls(pool.getLength());
+
+    Contest contest(pool);
+    const int32_t staticRun = contest.add([&] { return timeProductPass(*staticProcessor, pool); });
+    const int32_t heavyRun = contest.add([&] { return timeProductPass(*heavyProcessor, pool); });
+    const int32_t staticFloorRun = contest.add([&] { return timeStaticFloorPass(staticFloor, pool, StaticLoops::single); });
+    const int32_t perStageRun = contest.add([&] { return timeStaticFloorPass(staticPerStage, pool, StaticLoops::perStage); });
+    const int32_t pairFusedRun = contest.add([&] { return timeStaticFloorPass(staticPairFused, pool, StaticLoops::pairFused); });
+    const int32_t heavyFloorRun = contest.add([&] { return timeHeavyFloorPass(heavyFloor, heavyControls, pool); });
+    contest.run();
+
+    const double staticFactor = contest.realtimeFactor(staticRun);
+    const double heavyFactor = contest.realtimeFactor(heavyRun);
+    const double staticRatio = contest.timeRatio(staticRun, staticFloorRun);
     const bool floorMatches = staticFloorMatchesProduct(pool, StaticLoops::single)
                               && staticFloorMatchesProduct(pool, StaticLoops::perStage)
                               && staticFloorMatchesProduct(pool, StaticLoops::pairFused);
@@ -451,15 +496,15 @@ void run()
     table.addRow("  realtime factor", times(heavyFactor), format(">= %.0fx", goalHeavy), heavyFactor >= goalHeavy);
 
     table.addSection("3 Floor: the same filter arithmetic as one bare loop");
-    table.addRow("  static floor realtime factor", times(staticFloor), "", true);
-    table.addRow("  static product / floor (time)", format("%.2f", staticFloor / staticFactor),
-                 format("<= %.1f", goalFloorRatio), staticFloor / staticFactor <= goalFloorRatio);
-    table.addRow("  heavy floor realtime factor", times(heavyFloor), "", true);
-    table.addRow("  heavy product / floor (time)", format("%.2f", heavyFloor / heavyFactor), "", true);
+    table.addRow("  static floor realtime factor", times(contest.realtimeFactor(staticFloorRun)), "", true);
+    table.addRow("  static product / floor (time)", format("%.2f", staticRatio), format("<= %.1f", goalFloorRatio),
+                 staticRatio <= goalFloorRatio);
+    table.addRow("  heavy floor realtime factor", times(contest.realtimeFactor(heavyFloorRun)), "", true);
+    table.addRow("  heavy product / floor (time)", format("%.2f", contest.timeRatio(heavyRun, heavyFloorRun)), "", true);
     table.addSection("  where the static time goes (bare loops, same samples):");
-    table.addRow("  one loop per stage, as the nodes run", times(staticPerStage), "", true);
-    table.addRow("  product / one loop per stage (time)", format("%.2f", staticPerStage / staticFactor), "", true);
-    table.addRow("  12 dB loop, then the 24 dB pair in one", times(staticPairFused), "", true);
+    table.addRow("  one loop per stage, as the nodes run", times(contest.realtimeFactor(perStageRun)), "", true);
+    table.addRow("  product / one loop per stage (time)", format("%.2f", contest.timeRatio(staticRun, perStageRun)), "", true);
+    table.addRow("  12 dB loop, then the 24 dB pair in one", times(contest.realtimeFactor(pairFusedRun)), "", true);
 
     table.addSection("4 Wave rebuild, 40 points (fraction of a 512-sample block at 48 kHz)");
     table.addRow("  phase 1, render",
