@@ -1,7 +1,7 @@
 #include "processor/Parameter.h"
 
 #include "events/Event.h"
-#include "processor/SharedValue.h"
+#include "dsp/SharedValue.h"
 #include <algorithm>
 
 namespace veld
