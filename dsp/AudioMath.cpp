@@ -1,5 +1,6 @@
 #include "dsp/AudioMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -29,6 +30,7 @@ void AudioMath::setSampleRate(double sr)
     sampleRateFloat = (float) sr;
     omegaBase = 157.07963267948966 / sr;
     tableStep = 8192.0 / sr;
+    filterSteps = sr >= 44100.0 ? 1 : std::min(maxFilterSteps, (int32_t) std::ceil(44100.0 / sr));
 }
 
 void AudioMath::updateTransport(juce::AudioPlayHead* playHead)
@@ -39,15 +41,23 @@ void AudioMath::updateTransport(juce::AudioPlayHead* playHead)
 
     if (! position.hasValue())
     {
-        tempo = 120.0;
+        tempo = defaultTempo;
         return;
     }
 
-    tempo = position->getBpm().orFallback(120.0);
+    // A tempo that is not a positive number below maxTempo cannot drive the LFOs (a negative one
+    // would run them backwards out of their tables), so it counts as not reported. A position or
+    // time that is not a number counts as not reported too.
+    const double bpm = position->getBpm().orFallback(defaultTempo);
+    tempo = std::isfinite(bpm) && bpm > 0.0 && bpm <= maxTempo ? bpm : defaultTempo;
     if (position->getIsPlaying())
     {
-        songPosition = position->getPpqPosition().orFallback(songPosition);
-        songTime = position->getTimeInSeconds().orFallback(songTime);
+        const double ppq = position->getPpqPosition().orFallback(songPosition);
+        const double seconds = position->getTimeInSeconds().orFallback(songTime);
+        if (std::isfinite(ppq))
+            songPosition = ppq;
+        if (std::isfinite(seconds))
+            songTime = seconds;
     }
 }
 

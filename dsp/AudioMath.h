@@ -30,8 +30,12 @@ public:
 
     // Reads the host's transport once per host block. Without a play head or a position the tempo
     // falls back to 120 and the report counts as stopped; while stopped, position and time keep
-    // the values that advance() gave them.
+    // the values that advance() gave them. A tempo outside 0 < tempo <= maxTempo, or a position or
+    // time that is not a finite number, counts as not reported.
     void updateTransport(juce::AudioPlayHead* playHead);
+
+    static constexpr double defaultTempo = 120.0;
+    static constexpr double maxTempo = 1.0e6;
 
     // Moves song position and time on by one processed chunk.
     void advance(int32_t samples);
@@ -39,6 +43,14 @@ public:
     double getTempo() const { return tempo; }
     double getSongPosition() const { return songPosition; }
     double getSongTime() const { return songTime; }
+
+    // Steps the state-variable filter's recursion takes per sample. Below 44.1 kHz the cutoff law
+    // reaches up to and past the Nyquist frequency, where the recursion rings up under a modulated
+    // cutoff or resonance and, above the sample rate, diverges; with ceil(44100 / rate) steps of
+    // the held sample (at most maxFilterSteps) it runs as it does at 44.1 kHz or more. 1 from
+    // 44.1 kHz up.
+    int32_t filterSteps = 1;
+    static constexpr int32_t maxFilterSteps = 8;
 
     float sampleRateFloat = 44100.0f;
     double sampleRate = 44100.0;

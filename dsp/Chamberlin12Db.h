@@ -28,6 +28,7 @@ public:
 
     // Coefficient rules shared by every variant.
     static double dampingFor(float r);
+    static double frequencyFor(double w, double highest); // F = 2 sin w, w limited to highest
     static double limitedFrequency(double f, double q);
 
 protected:
@@ -48,6 +49,7 @@ protected:
     double omega = 0.0;
     double frequencyCoefficient = 0.0;
     double damping = 0.0;
+    double unlimitedFrequency = 0.0; // 2 sin w of the last sample, before the stability limit
 };
 
 // Implements the four variants for one output tap.

@@ -1,5 +1,7 @@
 #include "dsp/FilterGroup.h"
 
+#include "dsp/FiniteSamples.h"
+
 namespace veld
 {
 
@@ -101,6 +103,12 @@ void FilterGroup::process(int32_t n)
 {
     if (n <= 0)
         return;
+
+    // A filter keeps a NaN or an infinity in its state for ever: one bad sample from the host would
+    // silence every block after it. Such a sample becomes silence before any filter sees it.
+    for (int32_t c = 0; c < 2; ++c)
+        if (float* samples = input->getChannel(c); samples != nullptr && hasNonFinite(samples, n))
+            silenceNonFinite(samples, n);
 
     const bool isSerial = routing->getChannel(0) == nullptr || routing->stepIndex() == serial;
 

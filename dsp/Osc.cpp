@@ -20,8 +20,7 @@ constexpr float levelZeroLimit = 5.38330078125f;
 // A setting the product left unconnected reads as 0.
 float valueOf(const Port<float>* port)
 {
-    const float* data = port->getChannel(0);
-    return data != nullptr ? data[0] : 0.0f;
+    return port->getChannel(0) != nullptr ? port->getValue() : 0.0f;
 }
 
 int32_t stepIndexOf(const Port<float>* port)
@@ -66,6 +65,11 @@ void Osc::updateRateAndPhase()
         frequency = std::pow(2.0, (double) exponent) * 0.02;
         phase = std::fmod(std::fmod(frequency * math->songTime, 1.0) * 8192.0, 8192.0);
     }
+
+    // A song position or time so large that the products above overflow leaves no phase to
+    // derive; start the period over rather than index the tables with a NaN.
+    if (! std::isfinite(phase))
+        phase = 0.0;
 
     while (phase < 0.0)
         phase += 8192.0;
@@ -131,8 +135,14 @@ void Osc::process(int32_t n)
         }
 
         phase += increment;
-        while (phase >= 8192.0)
+        if (phase >= 8192.0)
+        {
             phase -= 8192.0;
+            // Only a rate above the sample rate wraps more than once per sample. The remainder is
+            // exact, as each subtraction was, but takes one step however high the host's tempo.
+            if (phase >= 8192.0)
+                phase = std::fmod(phase, 8192.0);
+        }
     }
 
     output->setActive(true);

@@ -2,6 +2,8 @@
 
 #include "dsp/Filter.h"
 
+#include <algorithm>
+
 namespace veld
 {
 
@@ -23,7 +25,7 @@ void ParameterSmoother::process(int32_t n)
 
     if (hasSignal(*value))
     {
-        out[0] = value->getChannel(0)[0];
+        out[0] = value->getValue();
         output->setActive(false);
         return;
     }
@@ -36,7 +38,12 @@ void ParameterSmoother::process(int32_t n)
         return;
     }
 
-    const double c = onePoleCoefficient(*math, smoothing);
+    // At 44.1 kHz the corner (about 4150 Hz) lies far below the Nyquist frequency; at low sample
+    // rates it comes close to it and the smoother stops smoothing, so that a modulated cutoff moves
+    // the state-variable filter's coefficient at audio rate, which rings the filter up until it
+    // overflows. Below 44.1 kHz the corner therefore keeps the fraction of the sample rate it has
+    // at 44.1 kHz; at 44.1 kHz and above this is exactly exp(-2 omega).
+    const double c = std::exp(-2.0 * std::min(cutoffOmega(*math, smoothing), referenceOmega(smoothing)));
     double s1 = stage1, s2 = stage2, s3 = stage3;
     for (int32_t i = 0; i < n; ++i)
     {

@@ -44,7 +44,9 @@ const juce::String AudioProcessorBase::getName() const
 
 void AudioProcessorBase::prepareToPlay(double sampleRate, int)
 {
-    math->setSampleRate(sampleRate);
+    // Every coefficient divides by the rate; a host that reports none keeps the one we had.
+    if (std::isfinite(sampleRate) && sampleRate >= 1.0)
+        math->setSampleRate(sampleRate);
     postAction(ActionCode::ProcessingPrepared);
 }
 
