@@ -36,7 +36,7 @@ void MorvaneCutoffModulation::process(int32_t n)
     if (n <= 0)
         return;
 
-    const float b = base->getChannel(0)[0];
+    const float b = base->getValue();
     const ModulationTerms terms(modulation, amount, ModulationTerms::bipolar);
     float* out = output->getChannel(0);
 
@@ -69,7 +69,7 @@ void MorvaneVolumeModulation::process(int32_t n)
     if (n <= 0)
         return;
 
-    const float g = gain->getChannel(0)[0] * 2.0f;
+    const float g = gain->getValue() * 2.0f;
     const ModulationTerms terms(modulation, amount, ModulationTerms::unipolar);
     const float* inL = input->getChannel(0);
     const float* inR = input->getChannel(1);
@@ -115,7 +115,7 @@ void MorvanePanModulation::process(int32_t n)
     if (n <= 0)
         return;
 
-    const float p = pan->getChannel(0)[0] * 2.0f - 1.0f;
+    const float p = pan->getValue() * 2.0f - 1.0f;
     const ModulationTerms terms(modulation, amount, ModulationTerms::bipolar);
     const float* inL = input->getChannel(0);
     const float* inR = input->getChannel(1);

@@ -25,7 +25,7 @@ struct ModulationTerms
             if (! modulation[k]->isActive() || ! hasSignal(*amount[k]))
                 continue;
 
-            const float v = amount[k]->getChannel(0)[0];
+            const float v = amount[k]->getValue();
             const float d = decoding == bipolar ? 2.0f * v - 1.0f : v;
             if (d != 0.0f)
             {

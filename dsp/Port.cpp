@@ -125,7 +125,7 @@ void Port<Sample>::connect(Port& other)
 template <typename Sample>
 int32_t Port<Sample>::stepIndex() const
 {
-    const float v = channelData[0][0];
+    const float v = getValue();
     const auto index = (int32_t) ((v + 0.00001f) * (float) stepCount);
     return std::min(index, stepCount - 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/SharedValue.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,11 +57,14 @@ public:
     // Decodes the discrete choice held in sample 0, the one rule used for every discrete value.
     int32_t stepIndex() const;
 
+    // Sample 0, the value of a one-sample port. A parameter's value may be set on another thread
+    // while the audio thread reads it, so the read is a shared one (dsp/SharedValue.h).
+    Sample getValue() const { return loadShared(channelData[0][0]); }
+
     // Makes every channel of this port's buffers (full length) a copy of the source's.
     void copyBuffersFrom(const Port& source);
 
     Sample* getChannel(int32_t channel) const { return channelData[channel]; }
-    Sample getValue() const { return channelData[0][0]; }
     bool isActive() const { return *activeFlag != 0; }
     void setActive(bool isLive) { *activeFlag = isLive ? 1 : 0; }
     bool sharesBuffersWith(const Port& other) const { return buffers != nullptr && buffers == other.buffers; }

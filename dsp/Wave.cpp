@@ -10,8 +10,7 @@ namespace
 // A point input that the product left unconnected reads as 0, which makes the point empty.
 float valueOf(const Port<float>* port)
 {
-    const float* data = port->getChannel(0);
-    return data != nullptr ? data[0] : 0.0f;
+    return port->getChannel(0) != nullptr ? port->getValue() : 0.0f;
 }
 } // namespace
 

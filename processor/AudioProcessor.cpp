@@ -3,6 +3,7 @@
 #include "dsp/FilterGroup.h"
 #include "dsp/Modulation.h"
 #include "dsp/Osc.h"
+#include "dsp/SharedValue.h"
 #include "dsp/Wave.h"
 #include "processor/Parameter.h"
 
@@ -18,8 +19,8 @@ juce::String lfoName(int32_t lfo, const juce::String& what) { return "LFO " + ju
 
 AudioProcessor::AudioProcessor()
 {
-    for (auto& requested : requestedLfoWave)
-        requested.store(-1);
+    for (auto& requested : lfoWaveRequested)
+        requested.store(false);
 
     registerParameters();
     createNodes();
@@ -257,7 +258,10 @@ void AudioProcessor::respond(const Event& event)
         case ParameterCode::LfoWaveChanged + 1:
         case ParameterCode::LfoWaveChanged + 2:
         case ParameterCode::LfoWaveChanged + 3:
-            requestLfoWave(event.code - ParameterCode::LfoWaveChanged, static_cast<const ParameterEvent&>(event).value);
+            // Not the event's value: when two threads set the choice at once, their events may
+            // arrive in the other order than their stores, and the oscillator must end up playing
+            // what the parameter says.
+            requestLfoWave(event.code - ParameterCode::LfoWaveChanged);
             break;
         case ParameterCode::VisibleWaveChanged: // also ActionCode::VisibleWaveRequest
             postParameter(ParameterCode::ShowWave, visibleWave->output->parameterIndex, visibleWave->stepIndex());
@@ -267,19 +271,20 @@ void AudioProcessor::respond(const Event& event)
     }
 }
 
-void AudioProcessor::requestLfoWave(int32_t lfo, int32_t choice)
+void AudioProcessor::requestLfoWave(int32_t lfo)
 {
-    requestedLfoWave[lfo].store(choice, std::memory_order_release);
+    // Release: the parameter's new value, stored before its event was posted, is visible to the
+    // audio thread that takes the request.
+    lfoWaveRequested[lfo].store(true, std::memory_order_release);
 }
 
 void AudioProcessor::applyRequestedLfoWaves()
 {
+    // Each request is taken before the choice is read, so a change that lands after the read
+    // leaves a new request for the next block.
     for (int32_t k = 0; k < lfoCount; ++k)
-    {
-        const int32_t choice = requestedLfoWave[k].exchange(-1, std::memory_order_acq_rel);
-        if (choice >= 0)
-            selectLfoWave(k, choice);
-    }
+        if (lfoWaveRequested[k].exchange(false, std::memory_order_acq_rel))
+            selectLfoWave(k, lfos[k].wave->stepIndex());
 }
 
 void AudioProcessor::selectLfoWave(int32_t lfo, int32_t choice)
@@ -287,7 +292,8 @@ void AudioProcessor::selectLfoWave(int32_t lfo, int32_t choice)
     auto& osc = *oscillators[lfo];
     if (choice <= 0 || choice > waveCount)
     {
-        osc.enable->getChannel(0)[0] = 0.0f;
+        // Other threads may look at the switch while audio runs.
+        storeShared(osc.enable->getChannel(0)[0], 0.0f);
         return;
     }
     auto& wave = *waves[choice - 1];
@@ -296,7 +302,7 @@ void AudioProcessor::selectLfoWave(int32_t lfo, int32_t choice)
     wave.cubicA->connect(*osc.cubicA);
     wave.cubicB->connect(*osc.cubicB);
     wave.cubicC->connect(*osc.cubicC);
-    osc.enable->getChannel(0)[0] = 1.0f;
+    storeShared(osc.enable->getChannel(0)[0], 1.0f);
 }
 
 } // namespace veld

@@ -42,7 +42,9 @@ public:
     // where the change must take effect at once (construction, tests); choices made while audio may
     // run go through requestLfoWave and take effect at the start of the next host block.
     void selectLfoWave(int32_t lfo, int32_t choice);
-    void requestLfoWave(int32_t lfo, int32_t choice);
+    // Any thread: the "LFO n Wave" parameter of `lfo` changed. The audio thread applies the
+    // parameter's choice as it is at the start of the next host block.
+    void requestLfoWave(int32_t lfo);
 
     // Index of the parameter of wave w (0 ... 9), point p (0 ... 39), coordinate c (0 x, 1 y, 2 type).
     static int32_t wavePointIndex(int32_t wave, int32_t point, int32_t coordinate);
@@ -97,8 +99,8 @@ private:
     std::unique_ptr<MorvaneVolumeModulation> volumeModulation;
     std::unique_ptr<MorvanePanModulation> panModulation;
 
-    // An LFO wave choice made on another thread, waiting for the audio thread; -1 when none.
-    std::atomic<int32_t> requestedLfoWave[lfoCount];
+    // An LFO wave choice changed on another thread and waits for the audio thread.
+    std::atomic<bool> lfoWaveRequested[lfoCount];
 
     JUCE_DECLARE_NON_COPYABLE(AudioProcessor)
 };
