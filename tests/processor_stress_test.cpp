@@ -1,0 +1,343 @@
+// The whole effect under the threads a host runs it on: an audio thread rendering blocks of 1 ...
+// 4096 samples, an automation thread setting parameters (LFO wave choices, "Visible Wave" and wave
+// points among them, so that oscillators are rewired and waves rebuilt), and the message thread
+// switching programs, saving, loading and refusing states, renaming programs and opening and closing
+// a stand-in editor that drains the processor's events and parameter changes. Built with
+// ThreadSanitizer, nothing may be reported; in every build every output sample must be finite.
+
+#include "HostStandIns.h"
+#include "dsp/Osc.h"
+#include "dsp/Wave.h"
+#include "events/EventQueue.h"
+#include "processor/AudioProcessor.h"
+#include "processor/ParameterIndex.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <thread>
+
+using namespace veld;
+using namespace veld::test;
+namespace P = veld::ParameterIndex;
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+
+namespace
+{
+// Long enough for thousands of editor cycles and program switches even under ThreadSanitizer;
+// VELD_STRESS_SECONDS asks for a longer run.
+std::chrono::milliseconds runTime()
+{
+    if (const char* seconds = std::getenv("VELD_STRESS_SECONDS"))
+        return std::chrono::milliseconds((long) (std::atof(seconds) * 1000.0));
+    return std::chrono::seconds(20);
+}
+
+// Stands in for the product editor until it exists: what the editor base will do with the two
+// roads from the processor. Parameter changes arrive on any thread through queueParameterChange
+// and wait in a ring that only the message thread drains; events reach a queued dispatcher linked
+// both ways with the processor's, drained on the message thread too.
+class StandInEditor : public juce::AudioProcessorEditor, public ParameterListener, private EventResponder
+{
+public:
+    explicit StandInEditor(AudioProcessor& owner)
+        : juce::AudioProcessorEditor(owner), EventResponder(&editorDispatcher), processor(owner)
+    {
+        setSize(959, 471);
+        subscribe(actionCategory, ActionCode::WaveUpdated);
+        subscribe(parameterCategory, ParameterCode::ShowWave);
+        subscribe(infoCategory, InfoCode::message);
+        subscribe(infoCategory, InfoCode::ProgramNameChanged);
+        subscribe(infoCategory, InfoCode::StateLoaded);
+
+        editorDispatcher.setLink(processor.getDispatcher());
+        processor.getDispatcher()->setLink(&editorDispatcher);
+    }
+
+    ~StandInEditor() override
+    {
+        // As the editor base will: no more parameter changes, no more forwarded events, then go.
+        processor.disconnectEditor(this);
+        processor.getDispatcher()->setLink(nullptr);
+        editorDispatcher.setLink(nullptr);
+    }
+
+    void queueParameterChange(int32_t index, float value) override { parameterChanges.push({ index, value }); }
+
+    // The two 50 ms timers' work, done at once.
+    void drain()
+    {
+        editorDispatcher.timerCallback();
+
+        QueuedParameter change;
+        while (parameterChanges.pop(change))
+        {
+            ++changesDrained;
+            if (change.index < 0 || change.index >= processor.getNumParameters())
+                ++badChanges;
+        }
+
+        // The wave view paints the visible wave's table.
+        const float* table = processor.getWave(visibleWave).getDisplayTable().acquire();
+        for (int32_t i = 0; i < DisplayTable::length; i += 64)
+            if (! std::isfinite(table[i]))
+                ++badChanges;
+    }
+
+    void respond(const Event& event) override
+    {
+        ++eventsDrained;
+        if (event.code == ParameterCode::ShowWave)
+            if (auto* parameter = dynamic_cast<const ParameterEvent*>(&event))
+                visibleWave = juce::jlimit(0, AudioProcessor::waveCount - 1, (int) parameter->value);
+    }
+
+    int64_t changesDrained = 0, eventsDrained = 0, badChanges = 0;
+
+private:
+    AudioProcessor& processor;
+    EventDispatcher editorDispatcher { EventDispatcher::queued };
+    EventQueue<QueuedParameter> parameterChanges;
+    int32_t visibleWave = 0;
+};
+
+class StressedProcessor : public AudioProcessor
+{
+public:
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createProductEditor() override { return new StandInEditor(*this); }
+};
+
+// A parameter a host or the editor would touch, weighted towards those that make the audio thread
+// rewire or rebuild something.
+int32_t pickParameter(juce::Random& random)
+{
+    switch (random.nextInt(10))
+    {
+        case 0:
+        case 1: return P::lfoWave(random.nextInt(4));
+        case 2: return P::visibleWave;
+        case 3:
+        case 4:
+        case 5: return AudioProcessor::firstWavePointIndex + random.nextInt(P::parameterCount - AudioProcessor::firstWavePointIndex);
+        default: return random.nextInt(AudioProcessor::firstWavePointIndex);
+    }
+}
+
+// Renders blocks until told to stop, now and then setting a parameter itself as a host's
+// sample-accurate automation does.
+class AudioThread
+{
+public:
+    explicit AudioThread(AudioProcessor& processorToUse) : processor(processorToUse), thread([this] { run(); }) {}
+
+    void stopAndJoin()
+    {
+        stop.store(true);
+        thread.join();
+    }
+
+    int64_t blocks = 0, samples = 0, nonFiniteBlocks = 0; // read after stopAndJoin
+
+private:
+    void run()
+    {
+        juce::Random random(1);
+        juce::AudioBuffer<float> buffer(2, 4096);
+        juce::MidiBuffer midi;
+        ScriptedPlayHead playHead;
+        processor.setPlayHead(&playHead);
+
+        while (! stop.load(std::memory_order_relaxed))
+        {
+            const int length = juce::jlimit(1, 4096, (int) std::exp(random.nextDouble() * std::log(4097.0)));
+            buffer.setSize(2, length, false, false, true);
+            fill(buffer, (Signal) random.nextInt((int) Signal::count), random);
+            if (random.nextInt(4) == 0)
+                processor.setParameter(pickParameter(random), random.nextFloat());
+            if (random.nextInt(50) == 0)
+                playHead.tempo = 60.0 + random.nextInt(140);
+
+            {
+                // As the plug-in wrappers do around every block.
+                const juce::ScopedLock lock(processor.getCallbackLock());
+                processor.processBlock(buffer, midi);
+            }
+
+            if (! allFinite(buffer))
+                ++nonFiniteBlocks;
+            ++blocks;
+            samples += length;
+            playHead.position += length * playHead.tempo / (44100.0 * 60.0);
+            playHead.seconds += length / 44100.0;
+        }
+
+        processor.setPlayHead(nullptr);
+    }
+
+    AudioProcessor& processor;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+// A host's automation thread: a parameter change every few tens of microseconds.
+class AutomationThread
+{
+public:
+    explicit AutomationThread(AudioProcessor& processorToUse) : processor(processorToUse), thread([this] { run(); }) {}
+
+    void stopAndJoin()
+    {
+        stop.store(true);
+        thread.join();
+    }
+
+    int64_t changes = 0; // read after stopAndJoin
+
+private:
+    void run()
+    {
+        juce::Random random(2);
+        while (! stop.load(std::memory_order_relaxed))
+        {
+            for (int i = 0; i < 16; ++i, ++changes)
+            {
+                const int32_t index = pickParameter(random);
+                // Mostly values in range, sometimes outside it (clamped) or back to what it was.
+                const float value = random.nextInt(8) == 0 ? random.nextFloat() * 3.0f - 1.0f : random.nextFloat();
+                processor.setParameter(index, value);
+                juce::ignoreUnused(processor.getParameter(index));
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    }
+
+    AudioProcessor& processor;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+bool playsWave(AudioProcessor& processor, int32_t lfo, int32_t wave)
+{
+    auto& osc = processor.getOscillator(lfo);
+    return osc.levels->sharesBuffersWith(*processor.getWave(wave).levels);
+}
+
+} // namespace
+
+TEST(ProcessorStress, AudioAutomationAndMessageThreadsTogether)
+{
+    StressedProcessor processor;
+    processor.prepareToPlay(44100.0, 4096);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+
+    AudioThread audio(processor);
+    AutomationThread automation(processor);
+
+    juce::Random random(3);
+    int64_t programSwitches = 0, statesSaved = 0, statesLoaded = 0, statesRefused = 0, editorsOpened = 0;
+    int64_t changesDrained = 0, eventsDrained = 0, badChanges = 0;
+    StandInEditor* editor = nullptr;
+
+    auto closeEditor = [&] {
+        changesDrained += editor->changesDrained;
+        eventsDrained += editor->eventsDrained;
+        badChanges += editor->badChanges;
+        delete editor; // JUCE forgets it as the active editor in the base destructor
+        editor = nullptr;
+    };
+
+    const auto end = std::chrono::steady_clock::now() + runTime();
+    while (std::chrono::steady_clock::now() < end)
+    {
+        switch (random.nextInt(8))
+        {
+            case 0:
+                processor.setCurrentProgram(random.nextInt(AudioProcessor::programCount));
+                ++programSwitches;
+                break;
+            case 1:
+                processor.getStateInformation(saved);
+                ++statesSaved;
+                break;
+            case 2:
+                processor.setStateInformation(saved.getData(), (int) saved.getSize());
+                ++statesLoaded;
+                break;
+            case 3:
+            {
+                // A newer version, or a block cut short: refused, nothing changes.
+                juce::MemoryBlock refused(saved);
+                if (random.nextBool())
+                    static_cast<char*>(refused.getData())[0] = 7;
+                else
+                    refused.setSize(1 + (size_t) random.nextInt((int) saved.getSize() - 1));
+                processor.setStateInformation(refused.getData(), (int) refused.getSize());
+                ++statesRefused;
+                break;
+            }
+            case 4:
+                processor.changeProgramName(random.nextInt(AudioProcessor::programCount), "Stress " + juce::String(random.nextInt(1000)));
+                juce::ignoreUnused(processor.getProgramName(random.nextInt(AudioProcessor::programCount)));
+                break;
+            case 5:
+                if (editor == nullptr)
+                {
+                    editor = dynamic_cast<StandInEditor*>(processor.createEditorIfNeeded());
+                    ASSERT_NE(editor, nullptr);
+                    ++editorsOpened;
+                }
+                else
+                {
+                    closeEditor();
+                }
+                break;
+            default:
+                // The editor's timers, and a change made in the editor.
+                if (editor != nullptr)
+                    editor->drain();
+                processor.setParameter(pickParameter(random), random.nextFloat());
+                break;
+        }
+    }
+
+    automation.stopAndJoin();
+    audio.stopAndJoin();
+    if (editor != nullptr)
+        closeEditor();
+
+    EXPECT_EQ(audio.nonFiniteBlocks, 0);
+    EXPECT_EQ(badChanges, 0);
+    EXPECT_GT(audio.blocks, 0);
+    EXPECT_GT(editorsOpened, 0);
+    EXPECT_GT(changesDrained, 0);
+
+    // Once the threads are gone, one block applies the last LFO wave choices: every oscillator
+    // plays what its parameter names, however the threads' changes interleaved.
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    processor.processBlock(buffer, midi);
+    for (int32_t k = 0; k < AudioProcessor::lfoCount; ++k)
+    {
+        const int32_t choice = processor.getParameterObject(P::lfoWave(k))->stepIndex();
+        EXPECT_EQ(processor.getOscillator(k).enable->getValue(), choice == 0 ? 0.0f : 1.0f) << "LFO " << k;
+        if (choice > 0)
+        {
+            EXPECT_TRUE(playsWave(processor, k, choice - 1)) << "LFO " << k << " wave " << choice;
+        }
+    }
+
+    std::cout << "audio blocks " << audio.blocks << " (" << audio.samples << " samples), automation changes "
+              << automation.changes << ", program switches " << programSwitches << ", states saved " << statesSaved
+              << ", loaded " << statesLoaded << ", refused " << statesRefused << ", editors " << editorsOpened
+              << ", parameter changes drained " << changesDrained << ", events drained " << eventsDrained << "\n";
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
