@@ -49,6 +49,15 @@ size_t characterLength(uint8_t lead)
         return 3;
     return 2;
 }
+
+// True when none of the character's bytes after its first is the end of the text.
+bool isWhole(const char* character, size_t length)
+{
+    for (size_t i = 1; i < length; ++i)
+        if (character[i] == 0)
+            return false;
+    return true;
+}
 } // namespace
 
 Document::Document()
@@ -78,13 +87,15 @@ void Document::setProgramName(int32_t program, const juce::String& name)
     uint8_t* field = record(program) + nameOffset;
     std::memset(field, 0, DocumentFormat::nameSize);
 
-    // Whole characters only, and room for the terminating zero.
+    // Whole characters only, and room for the terminating zero. A host may hand over a name in
+    // another encoding, whose last byte then reads as the start of a character cut short by the
+    // end of the text: the name ends before it, instead of copying from past that end.
     const char* text = name.toRawUTF8();
     size_t used = 0;
     while (text[used] != 0)
     {
         const size_t length = characterLength((uint8_t) text[used]);
-        if (used + length > DocumentFormat::nameSize - 1)
+        if (used + length > DocumentFormat::nameSize - 1 || ! isWhole(text + used, length))
             break;
         used += length;
     }

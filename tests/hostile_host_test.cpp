@@ -335,6 +335,21 @@ TEST(HostileHost, SampleRateThatIsNotARateKeepsThePreviousOne)
     }
 }
 
+// A host may name a program in another encoding, so that the text ends in the first byte of a
+// character whose other bytes are missing. The name used to take the bytes past the end of the
+// text as that character's rest.
+TEST(HostileHost, ProgramNameEndingInACutShortCharacter)
+{
+    AudioProcessor processor;
+    const char* const names[] = { "Ab\xc3", "Ab\xe2\x82", "Ab\xf0\x9f\x8e", "\xf0" };
+    const char* const kept[] = { "Ab", "Ab", "Ab", "" };
+    for (size_t i = 0; i < std::size(names); ++i)
+    {
+        processor.changeProgramName(3, juce::String::fromUTF8(names[i]));
+        EXPECT_EQ(processor.getProgramName(3), juce::String(kept[i])) << i;
+    }
+}
+
 //==================================================================================================
 // Every factory program, then random settings of every effect parameter, at a sample rate and a
 // block size (0 ... 8192) drawn anew for every call, with noise, DC or silence.
