@@ -90,6 +90,15 @@ void Chamberlin12Db::process(int32_t n)
 template <typename Tap, bool cutoffVaries, bool resonanceVaries>
 void Chamberlin12Db::run(int32_t n)
 {
+    if (math->filterSteps == 1)
+        runSteps<Tap, cutoffVaries, resonanceVaries, false>(n);
+    else
+        runSteps<Tap, cutoffVaries, resonanceVaries, true>(n);
+}
+
+template <typename Tap, bool cutoffVaries, bool resonanceVaries, bool severalSteps>
+void Chamberlin12Db::runSteps(int32_t n)
+{
     const float* x = cutoff->getChannel(0);
     const float* r = resonanceVaries ? resonance->getChannel(0) : nullptr;
     const float* inL = input->getChannel(0);
@@ -132,24 +141,34 @@ void Chamberlin12Db::run(int32_t n)
         if constexpr (cutoffVaries || resonanceVaries)
             f = limitedFrequency(unlimited, q);
 
-        // The steps of one sample hold its input and move the coefficient from the previous
-        // sample's towards this one's, as a higher rate would; the last step takes exactly this
-        // sample's F, so with one step per sample nothing differs from the plain recursion. The
-        // input is read before anything is written: a second stage runs in place.
-        const float left = inL[i], right = inR[i];
-        float outLeft = 0.0f, outRight = 0.0f;
-        for (int32_t s = 1; s <= steps; ++s)
+        if constexpr (severalSteps)
         {
-            const double fs = s == steps
-                                  ? f
-                                  : limitedFrequency(previousUnlimited + (unlimited - previousUnlimited) * (s * stepScale), q);
-            outLeft = step<Tap>(lowLeft, highLeft, bandLeft, left, fs, q);
-            outRight = step<Tap>(lowRight, highRight, bandRight, right, fs, q);
+            // The steps of one sample hold its input and move the coefficient from the previous
+            // sample's towards this one's, as a higher rate would; the last step takes exactly
+            // this sample's F. The input is read before anything is written: a second stage runs
+            // in place.
+            const float left = inL[i], right = inR[i];
+            float outLeft = 0.0f, outRight = 0.0f;
+            for (int32_t s = 1; s <= steps; ++s)
+            {
+                const double fs = s == steps
+                                      ? f
+                                      : limitedFrequency(previousUnlimited + (unlimited - previousUnlimited) * (s * stepScale), q);
+                outLeft = step<Tap>(lowLeft, highLeft, bandLeft, left, fs, q);
+                outRight = step<Tap>(lowRight, highRight, bandRight, right, fs, q);
+            }
+            previousUnlimited = unlimited;
+            outL[i] = outLeft;
+            outR[i] = outRight;
         }
-        previousUnlimited = unlimited;
-        outL[i] = outLeft;
-        outR[i] = outRight;
+        else
+        {
+            outL[i] = step<Tap>(lowLeft, highLeft, bandLeft, inL[i], f, q);
+            outR[i] = step<Tap>(lowRight, highRight, bandRight, inR[i], f, q);
+        }
     }
+    if constexpr (! severalSteps)
+        previousUnlimited = unlimited;
 
     lowL = lowLeft, highL = highLeft, bandL = bandLeft;
     lowR = lowRight, highR = highRight, bandR = bandRight;

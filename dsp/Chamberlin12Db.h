@@ -40,9 +40,12 @@ protected:
     // The resonance sample 0 for a chunk, 0 without a resonance input.
     float staticResonance() const;
 
-    // One loop per refresh rule; Tap picks the output from low, high and band.
+    // One loop per refresh rule; Tap picks the output from low, high and band. Below 44.1 kHz the
+    // loop takes several recursion steps per sample (AudioMath::filterSteps).
     template <typename Tap, bool cutoffVaries, bool resonanceVaries>
     void run(int32_t n);
+    template <typename Tap, bool cutoffVaries, bool resonanceVaries, bool severalSteps>
+    void runSteps(int32_t n);
 
     double lowL = 0.0, highL = 0.0, bandL = 0.0;
     double lowR = 0.0, highR = 0.0, bandR = 0.0;
