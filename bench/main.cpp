@@ -2,6 +2,7 @@
 // bare loop doing the same filter arithmetic, the cost of a wave rebuild, and what constructing,
 // loading and holding one instance costs. Every figure is the median of several runs.
 
+#include "Denormals.h"
 #include "FloorFilters.h"
 #include "NoisePool.h"
 #include "Scenes.h"
@@ -531,6 +532,8 @@ void run()
                  format("< %.0f ms", goalLifecycleMilliseconds), stateLoadMs < goalLifecycleMilliseconds);
     table.addRow("  memory held by one instance", format("%.2f MB", instanceBytes / 1.0e6),
                  format("< %.0f MB", goalMemoryBytes / 1.0e6), instanceBytes < goalMemoryBytes);
+
+    addDenormalSection(table);
 
     table.addNote("Realtime factor: seconds of audio processed per second of processing time.");
     table.addNote(heavyDescription);
