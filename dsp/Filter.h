@@ -14,10 +14,10 @@ inline double cutoffOmega(const AudioMath& math, float x)
     return math.omegaBase * std::exp((double) x * eightAndAHalfLn2);
 }
 
-// The omega of control value x at 44.1 kHz, computed as cutoffOmega computes it there. Below that
-// rate the cutoff law runs into the Nyquist frequency, and the state-variable filter and the cutoff
-// smoother hold their coefficients where 44.1 kHz puts them (see their use); at 44.1 kHz and above
-// no control value 0 ... 1 reaches this omega, so nothing changes there.
+// The omega of control value x at 44.1 kHz, computed as cutoffOmega computes it there. At 44.1 kHz
+// and above no control value 0 ... 1 goes beyond it, so a limit at this omega changes nothing
+// there; below that rate the cutoff law runs into the Nyquist frequency, and the cutoff smoother's
+// corner and the top of the state-variable filter's range are held at it.
 inline double referenceOmega(float x)
 {
     return 157.07963267948966 / 44100.0 * std::exp((double) x * eightAndAHalfLn2);
