@@ -6,6 +6,7 @@
 #include "processor/AudioProcessor.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <unistd.h>
@@ -26,14 +27,18 @@ int fail(const juce::String& message)
 class RenderPlayHead : public juce::AudioPlayHead
 {
 public:
-    RenderPlayHead(const RenderOptions& options, double rate) : tempo(options.tempo), start(options.position), playing(! options.stopped), sampleRate(rate) {}
+    RenderPlayHead(const RenderOptions& options, double rate)
+        : tempo(options.tempo), start(options.position), playing(! options.stopped), sampleRate(rate), ticks(options.ticksPerQuarterNote)
+    {
+    }
 
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
         info.setBpm(tempo);
         info.setIsPlaying(playing);
-        info.setPpqPosition(start + (double) samplesDone * tempo / (60.0 * sampleRate));
+        const double position = start + (double) samplesDone * tempo / (60.0 * sampleRate);
+        info.setPpqPosition(ticks > 0 ? std::round(position * ticks) / ticks : position);
         info.setTimeInSeconds(start * 60.0 / tempo + (double) samplesDone / sampleRate);
         info.setTimeSignature(TimeSignature {});
         return info;
@@ -45,6 +50,7 @@ private:
     const double tempo, start;
     const bool playing;
     const double sampleRate;
+    const int ticks;
 };
 
 // Collects the messages the processor posts for the user, such as a rejected state.

@@ -9,7 +9,7 @@ namespace veld::render
 const char* const usage =
     "usage: morvane-render [--state FILE] [--program N] [--set INDEX=VALUE ...] [--tempo BPM]\n"
     "                      [--position QN] [--stopped] [--block N] [--save-state FILE]\n"
-    "                      [--seconds S] [INPUT] OUTPUT\n"
+    "                      [--seconds S] [--ticks N] [INPUT] OUTPUT\n"
     "       morvane-render --list-programs | --list-parameters\n";
 
 namespace
@@ -129,6 +129,19 @@ std::optional<RenderOptions> parseOptions(const juce::StringArray& args, juce::S
                 return std::nullopt;
             }
             options.blockSize = *block;
+        }
+        else if (arg == "--ticks")
+        {
+            const auto value = needValue();
+            if (! value)
+                return std::nullopt;
+            const auto ticks = parseInteger(*value);
+            if (! ticks || *ticks < 0 || *ticks > 1000000)
+            {
+                error = "ticks per quarter note must be a whole number from 0 to 1000000, not '" + *value + "'";
+                return std::nullopt;
+            }
+            options.ticksPerQuarterNote = *ticks;
         }
         else if (arg == "--stopped")
             options.stopped = true;

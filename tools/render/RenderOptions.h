@@ -23,6 +23,9 @@ struct RenderOptions
     double position = 0.0;
     bool stopped = false;
     int blockSize = 512;
+    // When above 0, the song position is reported in whole ticks of 1 / ticksPerQuarterNote quarter
+    // note, rounded to the nearest, as hosts that count in ticks do (Ardour: 1920).
+    int ticksPerQuarterNote = 0;
     juce::File saveStateFile;
     double demoSeconds = 8.0;
     bool listPrograms = false;
