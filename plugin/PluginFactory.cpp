@@ -1,7 +1,7 @@
-#include "processor/AudioProcessor.h"
+#include "plugin/PluginAudioProcessor.h"
 
 // Every format JUCE wraps (VST, VST3, LV2, Standalone) creates the same product processor.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new veld::AudioProcessor();
+    return new veld::PluginAudioProcessor();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plugin/HostPlayHead.h"
+#include "processor/AudioProcessor.h"
+
+namespace veld
+{
+
+// The processor as JUCE's format wrappers (VST, VST3, LV2, Standalone) create it: the product
+// processor, reading the host's transport through a HostPlayHead.
+class PluginAudioProcessor : public AudioProcessor
+{
+public:
+    PluginAudioProcessor() = default;
+    ~PluginAudioProcessor() override;
+
+    void setPlayHead(juce::AudioPlayHead* host) override;
+
+private:
+    HostPlayHead playHead;
+};
+
+} // namespace veld
