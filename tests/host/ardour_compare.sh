@@ -1,0 +1,132 @@
+#!/bin/sh
+# Renders a short input through the built plug-ins inside Ardour 7 (headless) and compares every
+# output with morvane-render's rendering of the same input, program, parameters and transport.
+#
+# usage: tests/host/ardour_compare.sh [BUILD_DIR]        (default: build)
+#
+# Formats: MorvaneVst as a Linux VST 2.4 (LXVST), the LV2 bundle and the VST3 bundle; each with
+# factory program 0 as the host instantiates it, and (where Ardour can set the plug-in's
+# parameters) with a few parameters set. Outputs must agree within TOLERANCE (default 1e-4).
+#
+# What Ardour's transport looks like to a plug-in, and how the references reproduce it:
+# - The export plays at 120 BPM from position 0 in blocks of 1024 samples; the first block of
+#   the take starts 256 samples in (Ardour runs 768 samples of pre-roll first).
+# - To VST 2.4 and VST3 plug-ins Ardour reports the song position in whole ticks of 1/1920
+#   quarter note, rounded; 1024 samples are 81.92 ticks, so the position the plug-in reads is off
+#   by up to half a tick (6 samples) at each block, and the LFOs follow it. The reference renders
+#   with --ticks 1920 and block starts at 256 + 1024 k (768 samples more padding, starting 768
+#   samples before position 0).
+# - To LV2 plug-ins Ardour reports the time (sample frame) and tempo, not the position in quarter
+#   notes; the plug-in derives the position from the time (HostPlayHead), which is exact, so the
+#   reference is a plain rendering.
+# - Ardour's Lua sets control ports only; the LV2's parameters are LV2 properties, so the LV2 is
+#   compared with program 0 only.
+#
+# ardour-render/ is a copy of the project's shared Ardour render tool (../shared/tools/ardour-render),
+# kept here so that the test runs from the repository alone.
+#
+# Ardour's headless export now and then hangs or aborts while it tears down (also with its own
+# plug-ins); a render that fails that way is tried again, up to three times.
+set -eu
+
+HERE=$(dirname "$(readlink -f "$0")")
+REPO=$(readlink -f "$HERE/../..")
+BUILD=$(readlink -f "${1:-$REPO/build}")
+TOLERANCE=${TOLERANCE:-1e-4}
+RENDER_SCRIPT=$HERE/ardour-render/render.sh
+ARTEFACTS=$BUILD/plugin/Morvane2_artefacts/Release
+MORVANE_RENDER=$BUILD/tools/morvane-render
+PAD=8192          # silence before the input; Ardour fades an export in over the first ~4000 samples
+PREROLL=768       # samples Ardour plays before the take's first block
+
+for f in "$ARTEFACTS/VST/MorvaneVst.so" "$ARTEFACTS/LV2/Morvane2.lv2/manifest.ttl" "$ARTEFACTS/VST3/Morvane2.vst3" "$MORVANE_RENDER"; do
+    [ -e "$f" ] || { echo "ardour_compare: missing $f (build everything first)" >&2; exit 2; }
+done
+command -v ardour7-lua >/dev/null || { echo "ardour_compare: Ardour 7 is not installed (tools/setup)" >&2; exit 2; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+# Ardour keeps its plug-in caches and settings under HOME; this run keeps its own.
+export HOME="$WORK/home"
+mkdir -p "$HOME" "$WORK/lxvst" "$WORK/lv2" "$WORK/vst3"
+export LXVST_PATH="$WORK/lxvst" LV2_PATH="$WORK/lv2" VST3_PATH="$WORK/vst3"
+
+# Ardour finds VST 2.4 and VST3 plug-ins through its scan cache only, and only when the module is
+# older than its cache entry.
+cp "$ARTEFACTS/VST/MorvaneVst.so" "$WORK/lxvst/"
+cp -r "$ARTEFACTS/LV2/Morvane2.lv2" "$WORK/lv2/"
+cp -r "$ARTEFACTS/VST3/Morvane2.vst3" "$WORK/vst3/"
+find "$WORK/lxvst" "$WORK/lv2" "$WORK/vst3" -exec touch -h -d '-1 minute' {} +
+LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -q "$WORK/lxvst/MorvaneVst.so" >/dev/null 2>&1
+LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$WORK/vst3/Morvane2.vst3" >/dev/null 2>&1
+
+# Two seconds of pink noise left and a sawtooth right, repeatable, well below full scale (the
+# Ardour tool passes its output through sox, which clips at full scale).
+sox -R -n -r 48000 -c 2 -b 32 -e floating-point "$WORK/in.wav" synth 2 pinknoise sawtooth 220 vol 0.3
+sox "$WORK/in.wav" "$WORK/padded.wav" pad ${PAD}s 0
+sox "$WORK/in.wav" "$WORK/padded-preroll.wav" pad $((PAD + PREROLL))s 0
+
+# reference NAME KIND [--set I=V ...]: KIND exact or ticks
+reference() {
+    name=$1 kind=$2
+    shift 2
+    if [ "$kind" = ticks ]; then
+        "$MORVANE_RENDER" --program 0 --block 1024 --ticks 1920 --position "$(echo "$PREROLL" | awk '{ print -$1 * 2 / 48000 }')" \
+            "$@" "$WORK/padded-preroll.wav" "$WORK/$name-full.wav" >/dev/null
+        sox "$WORK/$name-full.wav" "$WORK/$name.wav" trim $((PAD + PREROLL))s
+    else
+        "$MORVANE_RENDER" --program 0 --block 1024 "$@" "$WORK/padded.wav" "$WORK/$name-full.wav" >/dev/null
+        sox "$WORK/$name-full.wav" "$WORK/$name.wav" trim ${PAD}s
+    fi 2>/dev/null
+}
+
+# host_render OUT TYPE ID PARAMS: one render, tried again when Ardour fails on its own
+host_render() {
+    out=$1 type=$2 id=$3 params=$4
+    frames=$(soxi -s "$WORK/in.wav")
+    attempt=1
+    while [ $attempt -le 3 ]; do
+        rm -f "$out"
+        if timeout -k 10 60 "$RENDER_SCRIPT" "$WORK/in.wav" "$out" "$type" "$id" "$params" >"$WORK/render.log" 2>&1 \
+            && [ -f "$out" ] && [ "$(soxi -s "$out" 2>/dev/null)" = "$frames" ]; then
+            return 0
+        fi
+        echo "  attempt $attempt through Ardour failed: $(grep -iE 'abort|corrupt|double free|fault|fail|error' "$WORK/render.log" | head -1)"
+        attempt=$((attempt + 1))
+    done
+    cat "$WORK/render.log"
+    return 1
+}
+
+failures=0
+# check LABEL TYPE ID PARAMS REFERENCE
+check() {
+    label=$1 type=$2 id=$3 params=$4 ref=$5
+    start=$(date +%s.%N)
+    if host_render "$WORK/$label.wav" "$type" "$id" "$params"; then
+        seconds=$(echo "$start $(date +%s.%N)" | awk '{ printf "%.1f", $2 - $1 }')
+        if result=$(python3 "$HERE/compare_wav.py" "$WORK/$label.wav" "$WORK/$ref.wav" "$TOLERANCE"); then
+            echo "ok    $label: $result; render ${seconds} s"
+        else
+            echo "FAIL  $label: $result; render ${seconds} s"
+            failures=$((failures + 1))
+        fi
+    else
+        echo "FAIL  $label: no render from Ardour"
+        failures=$((failures + 1))
+    fi
+}
+
+PARAMS="0=0.3,1=0.6,37=0.7"      # Filter 1 Cutoff, Filter 1 Res., Master Pan
+reference exact exact
+reference ticks ticks
+reference ticks-params ticks --set 0=0.3 --set 1=0.6 --set 37=0.7
+
+echo "Ardour renders compared with morvane-render (tolerance $TOLERANCE):"
+check lxvst-program0 LXVST Morvane2 "" ticks
+check lxvst-params LXVST Morvane2 "$PARAMS" ticks-params
+check vst3-program0 VST3 Morvane2 "" ticks
+check vst3-params VST3 Morvane2 "$PARAMS" ticks-params
+check lv2-program0 LV2 urn:veldmark:morvane2 "" exact
+
+[ $failures -eq 0 ] || { echo "$failures Ardour comparison(s) failed"; exit 1; }

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Compares two 32-bit float WAV files sample by sample.
+
+usage: compare_wav.py A.wav B.wav [TOLERANCE]
+
+Prints the largest absolute difference and where it occurs; exits with 1 when the files differ in
+channels or length, or by more than TOLERANCE (default 1e-4) anywhere, and with 2 when a file
+cannot be read. Reads the files itself: sox would clip samples beyond full scale on the way.
+"""
+import struct
+import sys
+from array import array
+
+FLOAT = 3
+EXTENSIBLE = 0xFFFE
+
+
+def read_float_wav(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[0:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError(f"{path}: not a WAV file")
+    channels = None
+    samples = None
+    position = 12
+    while position + 8 <= len(data):
+        chunk_id, size = struct.unpack_from("<4sI", data, position)
+        body = data[position + 8 : position + 8 + size]
+        if chunk_id == b"fmt ":
+            tag, channels, _rate, _bytes_per_second, _align, bits = struct.unpack_from("<HHIIHH", body)
+            if tag == EXTENSIBLE:
+                tag = struct.unpack_from("<H", body, 24)[0]
+            if tag != FLOAT or bits != 32:
+                raise ValueError(f"{path}: not 32-bit float samples")
+        elif chunk_id == b"data":
+            samples = array("f")
+            samples.frombytes(body[: len(body) - len(body) % 4])
+            if sys.byteorder != "little":
+                samples.byteswap()
+        position += 8 + size + (size & 1)
+    if channels is None or samples is None:
+        raise ValueError(f"{path}: no format or no data")
+    return channels, samples
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    tolerance = float(sys.argv[3]) if len(sys.argv) == 4 else 1e-4
+    try:
+        channels_a, a = read_float_wav(sys.argv[1])
+        channels_b, b = read_float_wav(sys.argv[2])
+    except (OSError, ValueError) as error:
+        print(error, file=sys.stderr)
+        return 2
+    if channels_a != channels_b or len(a) != len(b):
+        print(f"shapes differ: {channels_a} channels x {len(a) // channels_a} frames, "
+              f"{channels_b} channels x {len(b) // channels_b} frames")
+        return 1
+    worst, where, peak = 0.0, 0, 0.0
+    for i, (x, y) in enumerate(zip(a, b)):
+        difference = abs(x - y)
+        if difference > worst or difference != difference:
+            worst, where = difference, i
+        peak = max(peak, abs(y))
+    frame, channel = divmod(where, channels_a)
+    print(f"max difference {worst:.3g} at frame {frame}, channel {channel}; "
+          f"{len(a) // channels_a} frames, reference peak {peak:.3g}")
+    return 0 if worst <= tolerance else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
