@@ -10,6 +10,7 @@
 #include "tests/HostStandIns.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -60,10 +61,13 @@ private:
     size_t position = 0;
 };
 
-void check(bool condition)
+// Aborts, naming the line of the check, when the condition does not hold.
+void check(bool condition, int line = __builtin_LINE())
 {
-    if (! condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "host_fuzzer.cpp:%d: check failed\n", line);
+    std::abort();
 }
 
 // A float a host might send: mostly in or near 0 ... 1, sometimes anything at all.
@@ -272,7 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const int program = (int) bytes.byte() - 2;
                 const auto name = bytes.take(bytes.byte() % 40);
                 session.processor.changeProgramName(program, juce::String::fromUTF8((const char*) name.data(), (int) name.size()));
-                check(session.processor.getProgramName(program).getNumBytesAsUTF8() <= 23);
+                // At most 23 bytes are kept; bytes that are not UTF-8 read back as one character each.
+                check(session.processor.getProgramName(program).length() <= 23);
                 break;
             }
             case 8:
