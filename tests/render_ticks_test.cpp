@@ -66,6 +66,7 @@ TEST(RenderTicks, RoundsTheReportedPositionToWholeTicks)
     ASSERT_TRUE(process.start(juce::StringArray { MORVANE_RENDER_PATH, "--block", juce::String(blockSize), "--ticks", "1920",
                                                   "--position", "-0.032", input.getFullPathName(), output.getFullPathName() }));
     process.readAllProcessOutput();
+    ASSERT_TRUE(process.waitForProcessToFinish(60000));
     ASSERT_EQ(process.getExitCode(), 0u);
     const auto rendered = readWav(output);
     ASSERT_EQ(rendered.getNumSamples(), audio.getNumSamples());
@@ -98,6 +99,7 @@ TEST(RenderTicks, RefusesAnInvalidCount)
         juce::ChildProcess process;
         ASSERT_TRUE(process.start(juce::StringArray { MORVANE_RENDER_PATH, "--ticks", value, "/tmp/none.wav" }));
         const auto output = process.readAllProcessOutput();
+        ASSERT_TRUE(process.waitForProcessToFinish(60000));
         EXPECT_NE(process.getExitCode(), 0u) << value;
         EXPECT_TRUE(output.contains("ticks per quarter note")) << output;
     }
