@@ -26,7 +26,7 @@ public:
 
     // The system's common program files folder. Where a system has none, a shared application-data
     // folder that system documents: /Library/Application Support on macOS; elsewhere
-    // /usr/local/share, the first system data folder of the XDG base directory specification.
+    // /usr/local/share, the first system-wide data folder on freedesktop systems.
     static juce::File systemRoot();
 
     static juce::File folder(const juce::File& root);
