@@ -38,8 +38,8 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
-    // Creates the product's editor (createProductEditor), queues the current value of every
-    // parameter into it and connects it, so that from then on every change reaches it.
+    // Creates the product's editor (createProductEditor), connects it, so that from then on every
+    // change reaches it, and queues the current value of every parameter into it.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
