@@ -26,6 +26,14 @@ void Splash::addUpdateLink(const juce::String& text, const juce::URL& url, int y
     addAndMakeVisible(*updateLink);
 }
 
+juce::URL Splash::updatePage(const juce::String& version)
+{
+    return juce::URL("https://veldmark.example/web_app.py")
+        .withParameter("page_name", "update")
+        .withParameter("product", "mv")
+        .withParameter("version", version);
+}
+
 void Splash::mouseUp(const juce::MouseEvent&)
 {
     // The link takes its own clicks, so only clicks elsewhere arrive here.

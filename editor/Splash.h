@@ -15,6 +15,8 @@ public:
     ~Splash() override;
 
     void addUpdateLink(const juce::String& text, const juce::URL& url, int y);
+    // The maker's page that tells whether a newer version than this one exists.
+    static juce::URL updatePage(const juce::String& version);
 
     void mouseUp(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
