@@ -26,8 +26,8 @@ float drawHelp(juce::Graphics& g, const Typefaces& fonts, const juce::String& he
     for (const auto& item : items)
     {
         juce::AttributedString line;
-        line.append(item.action, fonts.bold(12.0f), palette::text);
-        line.append(juce::String(" ") + item.effect, fonts.plain(12.0f), juce::Colour(0xFF3C3C3C));
+        line.append(item.action, fonts.bold(12.5f), palette::text);
+        line.append(juce::String(" ") + item.effect, fonts.plain(12.5f), juce::Colour(0xFF3C3C3C));
         line.setLineSpacing(2.0f);
         juce::TextLayout layout;
         layout.createLayout(line, area.getWidth() - 14.0f);
@@ -38,6 +38,29 @@ float drawHelp(juce::Graphics& g, const Typefaces& fonts, const juce::String& he
         y += layout.getHeight() + 7.0f;
     }
     return y;
+}
+
+// The three kinds of point, in the wave view's colours.
+void drawPointKinds(juce::Graphics& g, const Typefaces& fonts, juce::Rectangle<float> area)
+{
+    drawText(g, fonts.smallCaps(10.0f), palette::highlight, "POINTS", area.withHeight(14.0f), juce::Justification::centredLeft);
+    const struct
+    {
+        const char* name;
+        juce::Colour colour;
+    } kinds[] { { "soft", palette::waveSoftPoint }, { "medium", palette::waveMediumPoint }, { "sharp", palette::waveSharpPoint } };
+    float x = area.getX() + 14.0f;
+    const float y = area.getY() + 22.0f;
+    for (const auto& kind : kinds)
+    {
+        g.setColour(kind.colour);
+        g.fillEllipse(x - 14.0f + 0.5f, y + 4.0f, 7.0f, 7.0f);
+        const auto font = fonts.bold(12.5f);
+        drawText(g, font, palette::text, kind.name, { x, y, 80.0f, 15.0f }, juce::Justification::centredLeft);
+        x += font.getStringWidthFloat(kind.name) + 30.0f;
+    }
+    drawText(g, fonts.plain(12.5f), juce::Colour(0xFF3C3C3C), "The sharper a point, the closer the line passes it.",
+             { area.getX() + 14.0f, y + 20.0f, area.getWidth() - 14.0f, 15.0f }, juce::Justification::centredLeft);
 }
 
 // A calm drawn wave behind the title, in the colours of the wave editor.
@@ -76,17 +99,22 @@ void drawAboutPicture(juce::Graphics& g, const Typefaces& fonts)
              { textLeft, 80.0f, 600.0f, 18.0f }, juce::Justification::centredLeft);
     drawHorizontal(g, 112, (int) textLeft, 920, juce::Colour(0xFFD6D2CC));
 
-    drawHelp(g, fonts, "Drawing waves",
+    const float drawingBottom = drawHelp(g, fonts, "Drawing waves",
              { { "Left-click", "a point and drag it to move it." },
                { "Left-click", "a free area to create a soft point." },
                { "Right-click", "a free area to create a sharp point (or double-click, where there is no right button)." },
                { "Right-click", "a soft point to sharpen it, a sharp point to delete it." } },
              { textLeft, 128.0f, 370.0f, 190.0f });
+    drawHelp(g, fonts, "Choosing waves",
+             { { "Click a number", "beside the wave field to draw that wave." },
+               { "Click the eye", "of an LFO to see the wave it plays." } },
+             { textLeft, drawingBottom + 8.0f, 370.0f, 80.0f });
     drawHelp(g, fonts, "Knobs and modulation matrix",
              { { "Drag", "up or down to change a value." },
                { "SHIFT-click", "and drag for precise adjustments." },
                { "CTRL-click", "to set the default value." } },
              { 570.0f, 128.0f, 350.0f, 190.0f });
+    drawPointKinds(g, fonts, { 570.0f, drawingBottom + 8.0f, 350.0f, 70.0f });
 
     // The editor's version link goes on the free band here (y 340); a rule sets it apart.
     drawHorizontal(g, 326, (int) textLeft, 920, juce::Colour(0xFFD6D2CC));

@@ -35,10 +35,34 @@ void caption(juce::Graphics& g, const Typefaces& fonts, const juce::String& text
     drawEngravedText(g, fonts.plain(height), palette::caption, text, area, justification);
 }
 
+// The three kinds of point in the colours the wave view draws them, right-aligned at `right`.
+void drawPointLegend(juce::Graphics& g, const Typefaces& fonts, float right, float y)
+{
+    const struct
+    {
+        const char* name;
+        juce::Colour colour;
+    } kinds[] { { "soft", palette::waveSoftPoint }, { "medium", palette::waveMediumPoint }, { "sharp", palette::waveSharpPoint } };
+    const auto font = fonts.plain(9.5f);
+    float x = right;
+    for (int i = 2; i >= 0; --i)
+    {
+        const float width = font.getStringWidthFloat(kinds[i].name);
+        x -= width;
+        drawEngravedText(g, font, palette::captionQuiet, kinds[i].name, { x, y, width + 1.0f, 13.0f }, juce::Justification::centredLeft);
+        x -= 9.0f;
+        g.setColour(kinds[i].colour);
+        g.fillEllipse(x, y + 4.0f, 6.0f, 6.0f);
+        x -= 10.0f;
+    }
+    drawEngravedText(g, font, palette::captionQuiet, "Points:", { x - 60.0f, y, 60.0f, 13.0f }, juce::Justification::centredRight);
+}
+
 void drawWaveSection(juce::Graphics& g, const Typefaces& fonts)
 {
     drawPlate(g, { 4, 4, 951, 229 }, plateRadius);
     sectionCaption(g, fonts, "WAVE", { 30.0f, 6.0f, 200.0f, 13.0f });
+    drawPointLegend(g, fonts, 946.0f, 6.0f);
 
     // The wave view paints its grid and line on this field at run time.
     const Rectangle<int> field(layout::waveX, layout::waveY, layout::waveWidth, layout::waveHeight);
@@ -92,7 +116,7 @@ void drawLfoSection(juce::Graphics& g, const Typefaces& fonts, int n)
 
 void drawModulationSection(juce::Graphics& g, const Typefaces& fonts)
 {
-    const Rectangle<int> plate(577, rowTop, 378, 103);
+    const Rectangle<int> plate(577, rowTop, 378, 117);
     drawPlate(g, plate, plateRadius);
     sectionCaption(g, fonts, "MODULATIONS", { 588.0f, (float) rowTop + 2.0f, 120.0f, 12.0f });
 
@@ -138,6 +162,10 @@ void drawModulationSection(juce::Graphics& g, const Typefaces& fonts)
     for (size_t r = 0; r < layout::matrixRowY.size(); ++r)
         caption(g, fonts, "LFO " + juce::String((int) r + 1), { 586.0f, (float) layout::matrixRowY[r], 43.0f, 11.0f },
                 juce::Justification::centredRight, 9.5f);
+
+    drawEngravedText(g, fonts.plain(9.0f), palette::captionQuiet,
+                     juce::CharPointer_UTF8("How deeply each LFO moves each destination, in %. Drag up or down."),
+                     { 634.0f, (float) rowsBottom + 5.0f, 300.0f, 11.0f }, juce::Justification::centredLeft);
 }
 
 void drawBottomBar(juce::Graphics& g, const Typefaces& fonts)
@@ -157,7 +185,7 @@ void drawBottomBar(juce::Graphics& g, const Typefaces& fonts)
     };
     display({ layout::masterPanDisplay.x, layout::masterPanDisplay.y }, layout::masterPanWidth, "Pan");
     display({ layout::masterVolumeDisplay.x, layout::masterVolumeDisplay.y }, layout::masterVolumeWidth, "Volume");
-    sectionCaption(g, fonts, "MASTER", { 690.0f, (float) layout::masterPanDisplay.y, 60.0f, 16.0f });
+    sectionCaption(g, fonts, "MASTER", { 690.0f, (float) layout::masterPanDisplay.y, 66.0f, 16.0f }, juce::Justification::centredRight);
 }
 
 void drawInfoArea(juce::Graphics& g, const Typefaces& fonts)

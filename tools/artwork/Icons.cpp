@@ -12,6 +12,13 @@ void stroke(juce::Graphics& g, const juce::Path& path, juce::Colour colour, floa
     g.strokePath(path, juce::PathStrokeType(width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
+// Waveforms with corners keep them sharp, so a saw does not read as a letter.
+void strokeSharp(juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+{
+    g.setColour(colour);
+    g.strokePath(path, juce::PathStrokeType(1.5f, juce::PathStrokeType::beveled, juce::PathStrokeType::square));
+}
+
 juce::Path polyline(std::initializer_list<P> points)
 {
     juce::Path path;
@@ -182,22 +189,22 @@ void sine(juce::Graphics& g, juce::Colour c)
 
 void saw(juce::Graphics& g, juce::Colour c)
 {
-    stroke(g, polyline({ { 3.0f, 13.5f }, { 9.0f, 4.5f }, { 9.0f, 13.5f }, { 15.0f, 4.5f }, { 15.0f, 13.5f } }), c);
+    strokeSharp(g, polyline({ { 2.75f, 9.0f }, { 9.0f, 4.5f }, { 9.0f, 13.5f }, { 15.25f, 9.0f } }), c);
 }
 
 void square(juce::Graphics& g, juce::Colour c)
 {
-    stroke(g, polyline({ { 2.75f, 13.5f }, { 2.75f, 4.5f }, { 9.0f, 4.5f }, { 9.0f, 13.5f }, { 15.25f, 13.5f }, { 15.25f, 4.5f } }), c);
+    strokeSharp(g, polyline({ { 2.75f, 13.5f }, { 2.75f, 4.5f }, { 9.0f, 4.5f }, { 9.0f, 13.5f }, { 15.25f, 13.5f }, { 15.25f, 4.5f } }), c);
 }
 
 void pulse(juce::Graphics& g, juce::Colour c)
 {
-    stroke(g, polyline({ { 2.75f, 13.5f }, { 2.75f, 4.5f }, { 5.75f, 4.5f }, { 5.75f, 13.5f }, { 15.25f, 13.5f }, { 15.25f, 4.5f } }), c);
+    strokeSharp(g, polyline({ { 2.75f, 13.5f }, { 2.75f, 4.5f }, { 5.75f, 4.5f }, { 5.75f, 13.5f }, { 15.25f, 13.5f }, { 15.25f, 4.5f } }), c);
 }
 
 void triangle(juce::Graphics& g, juce::Colour c)
 {
-    stroke(g, polyline({ { 2.75f, 9.0f }, { 5.875f, 4.5f }, { 12.125f, 13.5f }, { 15.25f, 9.0f } }), c);
+    strokeSharp(g, polyline({ { 2.75f, 9.0f }, { 5.875f, 4.5f }, { 12.125f, 13.5f }, { 15.25f, 9.0f } }), c);
 }
 
 void randomize(juce::Graphics& g, juce::Colour c)

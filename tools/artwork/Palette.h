@@ -18,6 +18,7 @@ const juce::Colour waveCoarseGrid { 0xFFCDCDCD };
 const juce::Colour wavePeriodBorder { 0xFF787878 };
 const juce::Colour waveLine { 0xFF647A9B };
 const juce::Colour waveSoftPoint { 0xFFD17B7B };
+const juce::Colour waveMediumPoint { 0xFF9C2C2C };
 const juce::Colour waveSharpPoint { 0xFF800000 };
 
 // Chassis and section plates.
