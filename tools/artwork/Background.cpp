@@ -110,13 +110,14 @@ void drawLfoSection(juce::Graphics& g, const Typefaces& fonts, int n)
 {
     const auto origin = layout::lfoOrigin[(size_t) n];
     const int x = 285 + origin.x, y = rowTop + origin.y;
-    drawPlate(g, { x, y, 135, 91 }, plateRadius);
+    // The lower row reaches down to the bottom bar like the second filter beside it.
+    drawPlate(g, { x, y, 135, origin.y == 0 ? 91 : 106 }, plateRadius);
     sectionCaption(g, fonts, "LFO " + juce::String(n + 1), { (float) x + 8.0f, (float) y + 2.0f, 80.0f, 12.0f });
 }
 
 void drawModulationSection(juce::Graphics& g, const Typefaces& fonts)
 {
-    const Rectangle<int> plate(577, rowTop, 378, 117);
+    const Rectangle<int> plate(577, rowTop, 378, 114);
     drawPlate(g, plate, plateRadius);
     sectionCaption(g, fonts, "MODULATIONS", { 588.0f, (float) rowTop + 2.0f, 120.0f, 12.0f });
 
@@ -190,6 +191,7 @@ void drawBottomBar(juce::Graphics& g, const Typefaces& fonts)
 
 void drawInfoArea(juce::Graphics& g, const Typefaces& fonts)
 {
+    drawPlate(g, { 577, 357, 378, 79 }, plateRadius);
     drawWell(g, infoBox(), 3.0f, juce::Colour(0xFFD3CEC5));
     drawLogo(g, fonts, { (float) layout::logo.x, (float) layout::logo.y }, 1.0f, false);
 }
@@ -197,7 +199,7 @@ void drawInfoArea(juce::Graphics& g, const Typefaces& fonts)
 
 juce::Rectangle<int> infoBox()
 {
-    return { layout::infoX - 7, layout::infoY - 6, 359, 58 };
+    return { layout::infoX - 11, layout::infoY - 7, 360, 60 };
 }
 
 void drawBackground(juce::Graphics& g, const Typefaces& fonts)
