@@ -1,12 +1,8 @@
 #include "editor/Artwork.h"
 
-#if __has_include(<VeldResources.h>)
 #include <VeldResources.h>
+
 #define VELD_ARTWORK(name) Data { VeldResources::name, VeldResources::name##Size }
-#else
-// TODO: remove when the artwork is merged; until then the pictures are empty.
-#define VELD_ARTWORK(name) Data {}
-#endif
 
 namespace veld::Artwork
 {

@@ -28,6 +28,16 @@ TEST(Font, HasFiveSizes)
         EXPECT_FLOAT_EQ(juce::Font(Font(size, 0)).getHeight(), heights[size]) << "size " << size;
 }
 
+TEST(Font, IsTheEmbeddedTypefaceOnEveryMachine)
+{
+    const juce::Font font = Font(Font::info, 0);
+    EXPECT_EQ(font.getTypefaceName(), "DejaVu Sans");
+    ASSERT_NE(font.getTypefacePtr(), nullptr);
+    const juce::Font bold = Font(Font::info, juce::Font::bold);
+    EXPECT_NE(bold.getTypefacePtr().get(), font.getTypefacePtr().get());
+    EXPECT_GT(bold.getStringWidthFloat("Cutoff"), font.getStringWidthFloat("Cutoff"));
+}
+
 TEST(Label, IsSetUpForTheEditorsTexts)
 {
     veld::Label label(Font::standard, "Cutoff");

@@ -2,6 +2,7 @@
 // events, and the values an editor opens with.
 
 #include "EditorTestSupport.h"
+#include "editor/HorizontalSwitch.h"
 #include "processor/AudioProcessor.h"
 #include <thread>
 
@@ -300,3 +301,24 @@ TEST(EditorOpening, ShowsEveryValueOfTheProgramAfterItsFirstTick)
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+//==================================================================================================
+// With the product's pictures
+
+TEST(ProductPictures, SizeTheEditorAndItsControls)
+{
+    EditorTestProcessor processor;
+    OpenEditor<BareEditor> editor(processor);
+    EXPECT_EQ(editor->getBounds().getWidth(), 959);
+    EXPECT_EQ(editor->getBounds().getHeight(), 471);
+    EXPECT_EQ(editor->getBackgroundPanel().getBounds(), juce::Rectangle<int>(0, 0, 959, 471));
+
+    for (bool bipolar : { false, true })
+    {
+        KnobUnit unit(&*editor, TestProcessor::cutoff, "Pan", [](float) { return juce::String(); }, bipolar, {}, 0.5f);
+        EXPECT_EQ(unit.getKnob().getBounds(), juce::Rectangle<int>(3, 0, 33, 33));
+        EXPECT_EQ(unit.getKnob().getFrameCount(), 101);
+    }
+    HorizontalSwitch visibleWave(&*editor, TestProcessor::visibleWave, {});
+    EXPECT_EQ(visibleWave.getBounds(), juce::Rectangle<int>(0, 0, 18, 154));
+}
