@@ -41,11 +41,11 @@ public:
     int64_t delivered = 0, bad = 0;
 };
 
-class StressedEditor : public AudioEditorBase, private EventResponder
+class StressedEditor : public AudioEditorBase
 {
 public:
     explicit StressedEditor(AudioProcessorBase& processor)
-        : AudioEditorBase(processor), EventResponder(getEditorDispatcher())
+        : AudioEditorBase(processor)
     {
         for (int i = 0; i < processor.getParameterCount(); ++i)
         {
@@ -54,9 +54,9 @@ public:
             registerControl(i, control);
             controls.push_back(control);
         }
-        EventResponder::subscribe(actionCategory, ActionCode::WaveUpdated);
-        EventResponder::subscribe(parameterCategory, ParameterCode::WavePointChanged);
-        EventResponder::subscribe(parameterCategory, ParameterCode::VisibleWaveChanged);
+        subscribe(actionCategory, ActionCode::WaveUpdated);
+        subscribe(parameterCategory, ParameterCode::WavePointChanged);
+        subscribe(parameterCategory, ParameterCode::VisibleWaveChanged);
         finishConstruction();
     }
 
