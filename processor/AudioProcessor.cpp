@@ -3,6 +3,7 @@
 #include "dsp/FilterGroup.h"
 #include "dsp/Modulation.h"
 #include "dsp/Osc.h"
+#include "dsp/ParameterSmoother.h"
 #include "dsp/SharedValue.h"
 #include "dsp/Wave.h"
 #include "processor/Parameter.h"
@@ -137,7 +138,7 @@ void AudioProcessor::createNodes()
     for (int32_t f = 0; f < filterCount; ++f)
     {
         cutoffModulation[f] = std::make_unique<MorvaneCutoffModulation>(this);
-        smoother[f] = std::make_unique<ParameterSmoother>(this, 0.75f);
+        smoother[f] = std::make_unique<ParameterSmoother>(this, ParameterSmoother::cutoffSmoothing);
         resonanceModulation[f] = std::make_unique<MorvaneResonanceModulation>(this);
     }
     filterGroup = std::make_unique<FilterGroup>(this);
