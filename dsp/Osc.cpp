@@ -40,8 +40,8 @@ Osc::Osc(AudioNode* parentNode)
     cubicA = addInput(1, waveLevelsLength);
     cubicB = addInput(1, waveLevelsLength);
     cubicC = addInput(1, waveLevelsLength);
-    interpolation = addInput(1, 1, 3);
-    speedType = addInput(1, 1, 2);
+    interpolation = addInput(1, 1, choiceCount<Interpolation>());
+    speedType = addInput(1, 1, choiceCount<SpeedType>());
     speed = addInput(1, 1);
     loopLength = addInput(1, 1, loopLengthCount);
     output = addOutput(1, maxBlockLength);
@@ -53,7 +53,7 @@ Osc::~Osc() = default;
 
 void Osc::updateRateAndPhase()
 {
-    if (stepIndexOf(speedType) == 0)
+    if (stepIndexOf(speedType) == (int32_t) SpeedType::beat)
     {
         const int32_t length = loopLengths[stepIndexOf(loopLength)];
         frequency = math->tempo / (length * 1.875);
@@ -116,12 +116,12 @@ void Osc::process(int32_t n)
     const float* ca = a0 + offset;
     const float* cb = b0 + offset;
     const float* cc = c0 + offset;
-    const int32_t mode = stepIndexOf(interpolation);
+    const auto mode = static_cast<Interpolation>(stepIndexOf(interpolation));
     float* out = output->getChannel(0);
 
     for (int32_t s = 0; s < n; ++s)
     {
-        if (mode == 0)
+        if (mode == Interpolation::none)
         {
             out[s] = lv[(int32_t) phase / stride];
         }
@@ -130,7 +130,7 @@ void Osc::process(int32_t n)
             const double t = phase / stride;
             const auto i = (int32_t) t;
             const double u = t - i;
-            if (mode == 1)
+            if (mode == Interpolation::linear)
                 out[s] = (float) (sl[i] * u + lv[i]);
             else
                 out[s] = (float) (((ca[i] * u + cb[i]) * u + cc[i]) * u + lv[i]);

@@ -116,7 +116,7 @@ double measuredGain(const std::function<void(const float*, float*, int32_t)>& fi
 // The gain of a filter node, or a filter unit of the given type, fed the sine with constant
 // controls.
 template <typename Node>
-double gainOf(const std::function<std::unique_ptr<Node>(AudioNode*)>& make, float x, float r, double hz, int32_t type = 0)
+double gainOf(const std::function<std::unique_ptr<Node>(AudioNode*)>& make, float x, float r, double hz, FilterType type = FilterType::off)
 {
     RootNode root;
     Sources sources(root);
@@ -127,7 +127,7 @@ double gainOf(const std::function<std::unique_ptr<Node>(AudioNode*)>& make, floa
         sources.control(r).out->connect(*node->resonance);
     if constexpr (std::is_same_v<Node, FilterWrapper>)
     {
-        sources.value((float) type / (float) FilterWrapper::typeCount).out->connect(*node->filterType);
+        sources.value(choiceValue(type)).out->connect(*node->filterType);
         audio.out->connect(*node->input);
         node->connectChildren();
     }
@@ -162,7 +162,7 @@ double onePoleGainOf(bool lowPass, float x, double hz)
     }, x, 0.0f, hz);
 }
 
-double unitGainOf(int32_t type, float x, float r, double hz)
+double unitGainOf(FilterType type, float x, float r, double hz)
 {
     return gainOf<FilterWrapper>(make<FilterWrapper>, x, r, hz, type);
 }
@@ -273,13 +273,13 @@ TEST(FilterUnit, TwentyFourDecibelTypesAreTwoStagesTheSecondWithoutResonance)
     struct Case
     {
         const char* name;
-        int32_t type;
+        FilterType type;
         Tap tap;
     };
     const Case cases[] = {
-        { "24dB LP", FilterWrapper::lowPass24, low },
-        { "24dB HP", FilterWrapper::highPass24, high },
-        { "24dB BP", FilterWrapper::bandPass24, band },
+        { "24dB LP", FilterType::lp24, low },
+        { "24dB HP", FilterType::hp24, high },
+        { "24dB BP", FilterType::bp24, band },
     };
     const double fc = cutoffHz(midCutoff);
     for (const auto& c : cases)
@@ -295,8 +295,8 @@ TEST(FilterUnit, TwentyFourDecibelTypesAreTwoStagesTheSecondWithoutResonance)
         }
     }
     // Far above the cutoff the low-pass falls 24 dB per octave.
-    const double slope = dB(unitGainOf(FilterWrapper::lowPass24, midCutoff, 0.0f, 8.0 * fc))
-                       - dB(unitGainOf(FilterWrapper::lowPass24, midCutoff, 0.0f, 4.0 * fc));
+    const double slope = dB(unitGainOf(FilterType::lp24, midCutoff, 0.0f, 8.0 * fc))
+                       - dB(unitGainOf(FilterType::lp24, midCutoff, 0.0f, 4.0 * fc));
     EXPECT_NEAR(slope, -24.5, 1.0);
 }
 

@@ -5,7 +5,7 @@
 
 #include "HostStandIns.h"
 #include "processor/AudioProcessor.h"
-#include "processor/ParameterIndex.h"
+#include "processor/ParameterTable.h"
 
 #include <cstdlib>
 #include <algorithm>
