@@ -1,0 +1,24 @@
+#pragma once
+
+// The two embedded DejaVu Sans faces, read from resources/fonts, so that every caption comes out the
+// same on every machine whatever fonts it has installed.
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace veld::artwork
+{
+class Typefaces
+{
+public:
+    // Returns false (and leaves the faces empty) when a font file is missing or unreadable.
+    bool load(const juce::File& fontFolder);
+
+    juce::Font plain(float height) const;
+    juce::Font bold(float height) const;
+    // Spaced capitals for section and column captions.
+    juce::Font smallCaps(float height) const;
+
+private:
+    juce::Typeface::Ptr regular, heavy;
+};
+} // namespace veld::artwork
