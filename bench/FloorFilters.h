@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/FilterKernel.h"
 #include <cstdint>
 
 namespace veld::bench
@@ -28,10 +29,7 @@ public:
     void processPairFused(float* left, float* right, int32_t n);
 
 private:
-    struct Stage
-    {
-        double low = 0.0, high = 0.0, band = 0.0;
-    };
+    using Stage = kernel::SvfState;
 
     struct Coefficients
     {
@@ -56,10 +54,7 @@ public:
     void process(float* left, float* right, const float* const cutoff[2], const float* const resonance[2], int32_t n);
 
 private:
-    struct Stage
-    {
-        double low = 0.0, high = 0.0, band = 0.0;
-    };
+    using Stage = kernel::SvfState;
 
     const double omegaBase;
     double smoothing[2][3] = {};

@@ -1,7 +1,7 @@
 #include "Scenes.h"
 
 #include "processor/AudioProcessor.h"
-#include "processor/ParameterIndex.h"
+#include "processor/ParameterTable.h"
 #include <cmath>
 
 namespace veld::bench
@@ -11,14 +11,6 @@ namespace P = veld::ParameterIndex;
 
 namespace
 {
-    float choice(int32_t index, int32_t steps) { return (float) index / (float) steps; }
-
-    constexpr int32_t filterTypeSteps = 11;
-    constexpr int32_t lowPass12 = 3;
-    constexpr int32_t lowPass24 = 8;
-    constexpr int32_t bandPass24 = 10;
-    constexpr int32_t loopLengthSteps = 18;
-
     void set(AudioProcessor& processor, int32_t index, float value) { processor.setParameter(index, value); }
 
     // A bipolar depth of +-amount around "no modulation".
@@ -39,15 +31,15 @@ void loadInitProgram(AudioProcessor& processor)
 void applyStaticScene(AudioProcessor& processor)
 {
     loadInitProgram(processor);
-    set(processor, P::filterRouting, 0.0f);
-    set(processor, P::filter1Type, choice(lowPass12, filterTypeSteps));
-    set(processor, P::filter2Type, choice(lowPass24, filterTypeSteps));
+    set(processor, P::filterRouting, choiceValue(FilterRouting::serial));
+    set(processor, P::filter1Type, choiceValue(FilterType::lp12));
+    set(processor, P::filter2Type, choiceValue(FilterType::lp24));
     set(processor, P::filter1Cutoff, StaticScene::cutoff1);
     set(processor, P::filter1Res, StaticScene::resonance1);
     set(processor, P::filter2Cutoff, StaticScene::cutoff2);
     set(processor, P::filter2Res, StaticScene::resonance2);
-    for (int32_t k = 0; k < 4; ++k)
-        set(processor, P::lfoWave(k), 0.0f);
+    for (int32_t k = 0; k < P::lfoCount; ++k)
+        set(processor, P::lfoWave(k), choiceValue(LfoWave::off));
     set(processor, P::masterVolume, 0.5f);
     set(processor, P::masterPan, 0.5f);
 }
@@ -55,9 +47,9 @@ void applyStaticScene(AudioProcessor& processor)
 void applyHeavyScene(AudioProcessor& processor)
 {
     loadInitProgram(processor);
-    set(processor, P::filterRouting, choice(1, 2));
-    set(processor, P::filter1Type, choice(lowPass24, filterTypeSteps));
-    set(processor, P::filter2Type, choice(bandPass24, filterTypeSteps));
+    set(processor, P::filterRouting, choiceValue(FilterRouting::parallel));
+    set(processor, P::filter1Type, choiceValue(FilterType::lp24));
+    set(processor, P::filter2Type, choiceValue(FilterType::bp24));
     set(processor, P::filter1Cutoff, HeavyScene::cutoff1);
     set(processor, P::filter2Cutoff, HeavyScene::cutoff2);
     set(processor, P::filter1Res, HeavyScene::resonance);
@@ -68,28 +60,28 @@ void applyHeavyScene(AudioProcessor& processor)
     set(processor, P::filter2Pan, 0.7f);
     set(processor, P::masterVolume, 0.5f);
     set(processor, P::masterPan, 0.5f);
-    set(processor, P::interpolation, choice(2, 3));
+    set(processor, P::interpolation, choiceValue(Interpolation::cubic));
 
-    for (int32_t k = 0; k < 4; ++k)
+    for (int32_t k = 0; k < P::lfoCount; ++k)
     {
         drawWave(processor, k, 24, 101u + 7u * (uint32_t) k);
-        set(processor, P::lfoWave(k), choice(k + 1, 11));
+        set(processor, P::lfoWave(k), choiceValue(static_cast<LfoWave>(k + 1)));
     }
 
-    set(processor, P::lfoSpeedType(0), 0.0f);
-    set(processor, P::lfoLoopLength(0), choice(3, loopLengthSteps)); // "1/16"
-    set(processor, P::lfoSpeedType(1), 0.0f);
-    set(processor, P::lfoLoopLength(1), choice(5, loopLengthSteps)); // "1/8d (3/16)"
-    set(processor, P::lfoSpeedType(2), choice(1, 2));                // Fixed
+    set(processor, P::lfoSpeedType(0), choiceValue(SpeedType::beat));
+    set(processor, P::lfoLoopLength(0), choiceValue(LoopLength::note16th));
+    set(processor, P::lfoSpeedType(1), choiceValue(SpeedType::beat));
+    set(processor, P::lfoLoopLength(1), choiceValue(LoopLength::dotted8th));
+    set(processor, P::lfoSpeedType(2), choiceValue(SpeedType::fixed));
     set(processor, P::lfoSpeed(2), (float) (std::log2(150.0) / 18.0)); // 2^(18 v) * 0.02 Hz = 3 Hz
-    set(processor, P::lfoSpeedType(3), 0.0f);
-    set(processor, P::lfoLoopLength(3), choice(10, loopLengthSteps)); // "1 Bar (4/4)"
+    set(processor, P::lfoSpeedType(3), choiceValue(SpeedType::beat));
+    set(processor, P::lfoLoopLength(3), choiceValue(LoopLength::bar1));
 
     // Every one of the 40 depths, small enough that the sound stays sensible, with mixed signs.
-    for (int32_t k = 0; k < 4; ++k)
+    for (int32_t k = 0; k < P::lfoCount; ++k)
     {
         const float sign = k % 2 == 0 ? 1.0f : -1.0f;
-        for (int32_t f = 0; f < 2; ++f)
+        for (int32_t f = 0; f < P::filterCount; ++f)
         {
             set(processor, P::lfoToCut(f, k), bipolar(sign * 0.2f));
             set(processor, P::lfoToRes(f, k), bipolar(-sign * 0.05f));
@@ -103,7 +95,7 @@ void applyHeavyScene(AudioProcessor& processor)
 
 void drawWave(AudioProcessor& processor, int32_t wave, int32_t pointCount, uint32_t seed)
 {
-    static const float typeValues[] = { 0.25f, 0.5f, 0.75f }; // soft, medium, sharp
+    static const float typeValues[] = { pointTypeValue(PointType::soft), pointTypeValue(PointType::medium), pointTypeValue(PointType::sharp) };
     uint32_t state = seed;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -116,9 +108,9 @@ void drawWave(AudioProcessor& processor, int32_t wave, int32_t pointCount, uint3
         const float x = used ? ((float) p + 0.8f * next()) / (float) pointCount * (8191.0f / 8192.0f) : 0.0f;
         const float y = used ? 0.05f + 0.9f * next() : 0.5f;
         const float type = used ? typeValues[(p + (int32_t) seed) % 3] : 0.0f;
-        set(processor, AudioProcessor::wavePointIndex(wave, p, P::pointX), x);
-        set(processor, AudioProcessor::wavePointIndex(wave, p, P::pointY), y);
-        set(processor, AudioProcessor::wavePointIndex(wave, p, P::pointType), type);
+        set(processor, ParameterIndex::wavePoint(wave, p, P::pointX), x);
+        set(processor, ParameterIndex::wavePoint(wave, p, P::pointY), y);
+        set(processor, ParameterIndex::wavePoint(wave, p, P::pointType), type);
     }
 }
 

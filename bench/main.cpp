@@ -12,7 +12,7 @@
 #include "dsp/Osc.h"
 #include "dsp/Wave.h"
 #include "processor/AudioProcessor.h"
-#include "processor/ParameterIndex.h"
+#include "processor/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

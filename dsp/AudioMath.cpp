@@ -1,5 +1,6 @@
 #include "dsp/AudioMath.h"
 
+#include "dsp/FilterKernel.h"
 #include <algorithm>
 #include <cmath>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -7,7 +8,6 @@
 namespace veld
 {
 
-const double eightAndAHalfLn2 = 8.5 * std::log(2.0);
 const float squareRootOfTwo = std::sqrt(2.0f);
 const float oneOverLn2 = (float) (1.0 / std::log(2.0));
 
@@ -17,7 +17,7 @@ AudioMath::AudioMath()
     for (int32_t k = 0; k < waveLevelCount; ++k)
     {
         powersOfTwo[k] = 1 << k;
-        levelLength[k] = 8192 >> k;
+        levelLength[k] = wavePeriodLength >> k;
         levelOffset[k] = offset;
         offset += levelLength[k];
     }
@@ -28,8 +28,8 @@ void AudioMath::setSampleRate(double sr)
 {
     sampleRate = sr;
     sampleRateFloat = (float) sr;
-    omegaBase = 157.07963267948966 / sr;
-    tableStep = 8192.0 / sr;
+    omegaBase = kernel::omegaBase(sr);
+    tableStep = wavePeriodLength / sr;
     filterSteps = sr >= 44100.0 ? 1 : std::min(maxFilterSteps, (int32_t) std::ceil(44100.0 / sr));
 }
 

@@ -10,11 +10,13 @@ namespace veld
 // Longest chunk any node is asked to process; host blocks are cut into chunks of at most this.
 constexpr int32_t maxBlockLength = 512;
 
+// An LFO period is wavePeriodLength samples of the finest wavetable level; each coarser level
+// halves it.
+constexpr int32_t wavePeriodLength = 8192;
 constexpr int32_t waveLevelCount = 12;
 constexpr int32_t waveLevelsLength = 16380; // 8192 + 4096 + ... + 4
 
 // Computed once at start-up, before any node exists.
-extern const double eightAndAHalfLn2; // 2^(8.5 x) = exp(x * eightAndAHalfLn2)
 extern const float squareRootOfTwo;   // pan law
 extern const float oneOverLn2;        // wavetable level choice
 
@@ -55,8 +57,8 @@ public:
     float sampleRateFloat = 44100.0f;
     double sampleRate = 44100.0;
     int32_t powersOfTwo[waveLevelCount];
-    double omegaBase;  // angular step of 25 Hz
-    double tableStep;  // 8192-sample table positions per sample per hertz
+    double omegaBase;  // omega of the lowest cutoff, 50 Hz (kernel::omegaBase)
+    double tableStep;  // finest-level table positions per sample per hertz
     int32_t levelLength[waveLevelCount];
     int32_t levelOffset[waveLevelCount];
     double tempo = 120.0;

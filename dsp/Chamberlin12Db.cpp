@@ -8,25 +8,11 @@ namespace veld
 
 namespace
 {
-    // Resonance above this would let the filter ring forever.
-    constexpr float resonanceLimit = 0.99f;
-    // Damping floor and the margin kept below the stability bound, both as single-precision values.
-    constexpr double minimumDamping = (double) 0.01f;
-    constexpr double stabilityMargin = (double) 0.01f;
     // Some 400 dB above full scale: a state this large is a recursion that ran away.
     constexpr double runawayLevel = 1.0e20;
-
-    // One sample of one channel, in the order that keeps the filter stable.
-    template <typename Tap>
-    inline float step(double& low, double& high, double& band, float sample, double f, double q)
-    {
-        const double s = sample;
-        low = low + f * band;
-        high = s - low - q * band + recursionOffset;
-        band = f * high + band;
-        return (float) Tap::out(low, high, band);
-    }
 } // namespace
+
+using namespace kernel;
 
 Chamberlin12Db::Chamberlin12Db(AudioNode* parentNode)
     : Filter(parentNode),
@@ -40,28 +26,8 @@ Chamberlin12Db::Chamberlin12Db(AudioNode* parentNode)
 void Chamberlin12Db::reset()
 {
     // The high-pass values are recomputed before they are used.
-    lowL = bandL = 0.0;
-    lowR = bandR = 0.0;
-}
-
-double Chamberlin12Db::dampingFor(float r)
-{
-    return r > resonanceLimit ? minimumDamping : (double) (1.0f - r);
-}
-
-double Chamberlin12Db::frequencyFor(double w, double highest)
-{
-    // Past the Nyquist frequency 2 sin w falls again and, past the sample rate, turns negative,
-    // which made the recursion diverge. The steps of AudioMath::filterSteps keep w low below
-    // 44.1 kHz; should a rate below their range still take the cutoff law past the top it has at
-    // 44.1 kHz (highest, from referenceOmega(1)), the cutoff stops rising there. At 44.1 kHz and
-    // above no x <= 1 reaches that point, so there F is exactly 2 sin w.
-    return 2.0 * std::sin(std::min(w, highest));
-}
-
-double Chamberlin12Db::limitedFrequency(double f, double q)
-{
-    return f >= 2.0 - q ? 2.0 - q - stabilityMargin : f;
+    left.low = left.band = 0.0;
+    right.low = right.band = 0.0;
 }
 
 float Chamberlin12Db::staticResonance() const
@@ -117,29 +83,28 @@ void Chamberlin12Db::runSteps(int32_t n)
 
     if constexpr (! cutoffVaries)
     {
-        w = cutoffOmega(*math, x[0]);
-        unlimited = frequencyFor(w * stepScale, highest);
+        w = cutoffOmega(math->omegaBase, x[0]);
+        unlimited = svfFrequency(w * stepScale, highest);
     }
     if constexpr (! resonanceVaries)
-        q = dampingFor(staticResonance());
+        q = svfDamping(staticResonance());
     if constexpr (! cutoffVaries && ! resonanceVaries)
-        f = limitedFrequency(unlimited, q);
+        f = svfLimitedFrequency(unlimited, q);
 
     double previousUnlimited = unlimitedFrequency;
-    double lowLeft = lowL, highLeft = highL, bandLeft = bandL;
-    double lowRight = lowR, highRight = highR, bandRight = bandR;
+    SvfState stateL = left, stateR = right;
 
     for (int32_t i = 0; i < n; ++i)
     {
         if constexpr (cutoffVaries)
         {
-            w = cutoffOmega(*math, x[i]);
-            unlimited = frequencyFor(w * stepScale, highest);
+            w = cutoffOmega(math->omegaBase, x[i]);
+            unlimited = svfFrequency(w * stepScale, highest);
         }
         if constexpr (resonanceVaries)
-            q = dampingFor(r[i]);
+            q = svfDamping(r[i]);
         if constexpr (cutoffVaries || resonanceVaries)
-            f = limitedFrequency(unlimited, q);
+            f = svfLimitedFrequency(unlimited, q);
 
         if constexpr (severalSteps)
         {
@@ -147,15 +112,15 @@ void Chamberlin12Db::runSteps(int32_t n)
             // sample's towards this one's, as a higher rate would; the last step takes exactly
             // this sample's F. The input is read before anything is written: a second stage runs
             // in place.
-            const float left = inL[i], right = inR[i];
+            const float inLeft = inL[i], inRight = inR[i];
             float outLeft = 0.0f, outRight = 0.0f;
             for (int32_t s = 1; s <= steps; ++s)
             {
                 const double fs = s == steps
                                       ? f
-                                      : limitedFrequency(previousUnlimited + (unlimited - previousUnlimited) * (s * stepScale), q);
-                outLeft = step<Tap>(lowLeft, highLeft, bandLeft, left, fs, q);
-                outRight = step<Tap>(lowRight, highRight, bandRight, right, fs, q);
+                                      : svfLimitedFrequency(previousUnlimited + (unlimited - previousUnlimited) * (s * stepScale), q);
+                outLeft = svfStep<Tap>(stateL, inLeft, fs, q);
+                outRight = svfStep<Tap>(stateR, inRight, fs, q);
             }
             previousUnlimited = unlimited;
             outL[i] = outLeft;
@@ -163,29 +128,29 @@ void Chamberlin12Db::runSteps(int32_t n)
         }
         else
         {
-            outL[i] = step<Tap>(lowLeft, highLeft, bandLeft, inL[i], f, q);
-            outR[i] = step<Tap>(lowRight, highRight, bandRight, inR[i], f, q);
+            outL[i] = svfStep<Tap>(stateL, inL[i], f, q);
+            outR[i] = svfStep<Tap>(stateR, inR[i], f, q);
         }
     }
     if constexpr (! severalSteps)
         previousUnlimited = unlimited;
 
-    lowL = lowLeft, highL = highLeft, bandL = bandLeft;
-    lowR = lowRight, highR = highRight, bandR = bandRight;
+    left = stateL;
+    right = stateR;
     omega = w, frequencyCoefficient = f, damping = q;
     unlimitedFrequency = previousUnlimited;
 
     // A state that is not a number, or has grown far past anything audio reaches, would keep the
     // filter silent or screaming for the rest of the session: start afresh with the next chunk.
-    if (! (std::abs(lowL) < runawayLevel && std::abs(bandL) < runawayLevel && std::abs(lowR) < runawayLevel
-           && std::abs(bandR) < runawayLevel))
+    if (! (std::abs(left.low) < runawayLevel && std::abs(left.band) < runawayLevel && std::abs(right.low) < runawayLevel
+           && std::abs(right.band) < runawayLevel))
         Chamberlin12Db::reset();
 }
 
-template class Chamberlin12DbTapped<LowTap>;
-template class Chamberlin12DbTapped<HighTap>;
-template class Chamberlin12DbTapped<BandTap>;
-template class Chamberlin12DbTapped<NotchTap>;
-template class Chamberlin12DbTapped<PeakTap>;
+template class Chamberlin12DbTapped<kernel::LowTap>;
+template class Chamberlin12DbTapped<kernel::HighTap>;
+template class Chamberlin12DbTapped<kernel::BandTap>;
+template class Chamberlin12DbTapped<kernel::NotchTap>;
+template class Chamberlin12DbTapped<kernel::PeakTap>;
 
 } // namespace veld

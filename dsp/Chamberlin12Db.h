@@ -26,11 +26,6 @@ public:
     double getFrequencyCoefficient() const { return frequencyCoefficient; }
     double getDamping() const { return damping; }
 
-    // Coefficient rules shared by every variant.
-    static double dampingFor(float r);
-    static double frequencyFor(double w, double highest); // F = 2 sin w, w limited to highest
-    static double limitedFrequency(double f, double q);
-
 protected:
     virtual void processStatic(int32_t n) = 0;
     virtual void processCutoffVarying(int32_t n) = 0;
@@ -47,8 +42,7 @@ protected:
     template <typename Tap, bool cutoffVaries, bool resonanceVaries, bool severalSteps>
     void runSteps(int32_t n);
 
-    double lowL = 0.0, highL = 0.0, bandL = 0.0;
-    double lowR = 0.0, highR = 0.0, bandR = 0.0;
+    kernel::SvfState left, right;
     double omega = 0.0;
     double frequencyCoefficient = 0.0;
     double damping = 0.0;
@@ -69,25 +63,19 @@ protected:
     void processBothVarying(int32_t n) override { run<Tap, true, true>(n); }
 };
 
-struct LowTap { static double out(double low, double, double) { return low; } };
-struct HighTap { static double out(double, double high, double) { return high; } };
-struct BandTap { static double out(double, double, double band) { return band; } };
-struct NotchTap { static double out(double low, double high, double) { return high + low; } };
-struct PeakTap { static double out(double low, double high, double) { return low - high; } };
-
-class Chamberlin12DbLp : public Chamberlin12DbTapped<LowTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
-class Chamberlin12DbHp : public Chamberlin12DbTapped<HighTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
-class Chamberlin12DbBp : public Chamberlin12DbTapped<BandTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
-class Chamberlin12DbNotch : public Chamberlin12DbTapped<NotchTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
-class Chamberlin12DbPeak : public Chamberlin12DbTapped<PeakTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbLp : public Chamberlin12DbTapped<kernel::LowTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbHp : public Chamberlin12DbTapped<kernel::HighTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbBp : public Chamberlin12DbTapped<kernel::BandTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbNotch : public Chamberlin12DbTapped<kernel::NotchTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
+class Chamberlin12DbPeak : public Chamberlin12DbTapped<kernel::PeakTap> { public: using Chamberlin12DbTapped::Chamberlin12DbTapped; };
 
 } // namespace veld
 
 namespace veld
 {
-extern template class Chamberlin12DbTapped<LowTap>;
-extern template class Chamberlin12DbTapped<HighTap>;
-extern template class Chamberlin12DbTapped<BandTap>;
-extern template class Chamberlin12DbTapped<NotchTap>;
-extern template class Chamberlin12DbTapped<PeakTap>;
+extern template class Chamberlin12DbTapped<kernel::LowTap>;
+extern template class Chamberlin12DbTapped<kernel::HighTap>;
+extern template class Chamberlin12DbTapped<kernel::BandTap>;
+extern template class Chamberlin12DbTapped<kernel::NotchTap>;
+extern template class Chamberlin12DbTapped<kernel::PeakTap>;
 } // namespace veld

@@ -11,9 +11,9 @@ FilterGroup::FilterGroup(AudioNode* parentNode) : AudioNode(parentNode)
     {
         cutoff[j] = addInput(1, maxBlockLength);
         resonance[j] = addInput(1, maxBlockLength);
-        filterType[j] = addInput(1, 1, FilterWrapper::typeCount);
+        filterType[j] = addInput(1, 1, choiceCount<FilterType>());
     }
-    routing = addInput(1, 1, routingCount);
+    routing = addInput(1, 1, choiceCount<FilterRouting>());
 
     for (int32_t j = 0; j < filterCount; ++j)
     {
@@ -110,7 +110,7 @@ void FilterGroup::process(int32_t n)
         if (float* samples = input->getChannel(c); samples != nullptr && hasNonFinite(samples, n))
             silenceNonFinite(samples, n);
 
-    const bool isSerial = routing->getChannel(0) == nullptr || routing->stepIndex() == serial;
+    const bool isSerial = routing->getChannel(0) == nullptr || routing->stepIndex() == (int32_t) FilterRouting::serial;
 
     if (isSerial)
     {

@@ -15,13 +15,6 @@ class FilterGroup : public AudioNode
 public:
     static constexpr int32_t filterCount = 2;
 
-    enum Routing
-    {
-        serial,
-        parallel,
-        routingCount
-    };
-
     explicit FilterGroup(AudioNode* parentNode);
 
     // Wires the children once the group's own ports are connected (the output needs its buffers
@@ -32,8 +25,8 @@ public:
 
     Port<float>* cutoff[filterCount];                  // 1 x 512 each
     Port<float>* resonance[filterCount];               // 1 x 512 each
-    Port<float>* filterType[filterCount];              // 1 x 1, 11 steps each
-    Port<float>* routing;                              // 1 x 1, 2 steps
+    Port<float>* filterType[filterCount];              // 1 x 1, one step per FilterType each
+    Port<float>* routing;                              // 1 x 1, one step per FilterRouting
     Port<float>* filterVolume[filterCount];            // 1 x 1 each, parallel path only
     Port<float>* volumeLfo[filterCount][lfoCount];     // 1 x 512 each
     Port<float>* volumeAmount[filterCount][lfoCount];  // 1 x 1 each

@@ -9,7 +9,7 @@ FilterWrapper::FilterWrapper(AudioNode* parentNode)
     : AudioNode(parentNode),
       cutoff(addInput(1, maxBlockLength)),
       resonance(addInput(1, maxBlockLength)),
-      filterType(addInput(1, 1, typeCount)),
+      filterType(addInput(1, 1, choiceCount<FilterType>())),
       input(addInput(2, maxBlockLength)),
       output(addOutput(2, maxBlockLength)),
       onePoleLowPass(this),
@@ -72,19 +72,20 @@ void FilterWrapper::process(int32_t n)
     }
     output->setActive(true);
 
-    switch (filterType->getChannel(0) != nullptr ? filterType->stepIndex() : off)
+    const auto type = filterType->getChannel(0) != nullptr ? static_cast<FilterType>(filterType->stepIndex()) : FilterType::off;
+    switch (type)
     {
-        case off: output->copyBuffersFrom(*input); break;
-        case onePoleLp: onePoleLowPass.process(n); break;
-        case onePoleHp: onePoleHighPass.process(n); break;
-        case lowPass12: lowPass1.process(n); break;
-        case highPass12: highPass1.process(n); break;
-        case bandPass12: bandPass1.process(n); break;
-        case peak12: peak.process(n); break;
-        case notch12: notch.process(n); break;
-        case lowPass24: lowPass1.process(n); lowPass2.process(n); break;
-        case highPass24: highPass1.process(n); highPass2.process(n); break;
-        case bandPass24: bandPass1.process(n); bandPass2.process(n); break;
+        case FilterType::off: output->copyBuffersFrom(*input); break;
+        case FilterType::lp6: onePoleLowPass.process(n); break;
+        case FilterType::hp6: onePoleHighPass.process(n); break;
+        case FilterType::lp12: lowPass1.process(n); break;
+        case FilterType::hp12: highPass1.process(n); break;
+        case FilterType::bp12: bandPass1.process(n); break;
+        case FilterType::peak12: peak.process(n); break;
+        case FilterType::notch12: notch.process(n); break;
+        case FilterType::lp24: lowPass1.process(n); lowPass2.process(n); break;
+        case FilterType::hp24: highPass1.process(n); highPass2.process(n); break;
+        case FilterType::bp24: bandPass1.process(n); bandPass2.process(n); break;
         default: break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/Chamberlin12Db.h"
+#include "dsp/Choices.h"
 #include "dsp/OnePole.h"
 
 namespace veld
@@ -12,22 +13,6 @@ namespace veld
 class FilterWrapper : public AudioNode
 {
 public:
-    enum Type
-    {
-        off,
-        onePoleLp,
-        onePoleHp,
-        lowPass12,
-        highPass12,
-        bandPass12,
-        peak12,
-        notch12,
-        lowPass24,
-        highPass24,
-        bandPass24,
-        typeCount
-    };
-
     explicit FilterWrapper(AudioNode* parentNode);
 
     // Wires the filters to the unit's ports once its own ports are connected.
@@ -37,7 +22,7 @@ public:
 
     Port<float>* const cutoff;      // 1 x 512
     Port<float>* const resonance;   // 1 x 512; may stay unconnected (no resonance)
-    Port<float>* const filterType;  // 1 x 1, 11 steps
+    Port<float>* const filterType;  // 1 x 1, one step per FilterType
     Port<float>* const input;       // 2 x 512; its active flag says whether there is anything to filter
     Port<float>* const output;      // 2 x 512; active when the input is
 

@@ -17,16 +17,6 @@ void OnePole::reset()
     stateR = 0.0;
 }
 
-namespace
-{
-    inline float onePoleStep(double& state, float sample, double c, bool lowPass)
-    {
-        const double s = sample;
-        state = s * (1.0 - c) + c * state + recursionOffset;
-        return lowPass ? (float) state : sample - (float) state;
-    }
-} // namespace
-
 void OnePole::run(int32_t n, bool lowPass)
 {
     if (n <= 0)
@@ -43,18 +33,18 @@ void OnePole::run(int32_t n, bool lowPass)
     {
         for (int32_t i = 0; i < n; ++i)
         {
-            const double c = onePoleCoefficient(*math, x[i]);
-            outL[i] = onePoleStep(left, inL[i], c, lowPass);
-            outR[i] = onePoleStep(right, inR[i], c, lowPass);
+            const double c = kernel::onePoleCoefficient(kernel::cutoffOmega(math->omegaBase, x[i]));
+            outL[i] = kernel::onePoleFilter(left, inL[i], c, lowPass);
+            outR[i] = kernel::onePoleFilter(right, inR[i], c, lowPass);
         }
     }
     else
     {
-        const double c = onePoleCoefficient(*math, x[0]);
+        const double c = kernel::onePoleCoefficient(kernel::cutoffOmega(math->omegaBase, x[0]));
         for (int32_t i = 0; i < n; ++i)
         {
-            outL[i] = onePoleStep(left, inL[i], c, lowPass);
-            outR[i] = onePoleStep(right, inR[i], c, lowPass);
+            outL[i] = kernel::onePoleFilter(left, inL[i], c, lowPass);
+            outR[i] = kernel::onePoleFilter(right, inR[i], c, lowPass);
         }
     }
 

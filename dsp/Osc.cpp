@@ -13,7 +13,9 @@ const int32_t Osc::loopLengths[loopLengthCount] = {
 
 namespace
 {
-// Below this frequency (44100 / 8192) level 0 is fine enough; each doubling above it selects the
+constexpr double period = Osc::periodLength;
+
+// Below this frequency (44100 / periodLength) level 0 is fine enough; each doubling above it selects the
 // next coarser level. The same thresholds apply at every sample rate.
 constexpr float levelZeroLimit = 5.38330078125f;
 
@@ -38,8 +40,8 @@ Osc::Osc(AudioNode* parentNode)
     cubicA = addInput(1, waveLevelsLength);
     cubicB = addInput(1, waveLevelsLength);
     cubicC = addInput(1, waveLevelsLength);
-    interpolation = addInput(1, 1, 3);
-    speedType = addInput(1, 1, 2);
+    interpolation = addInput(1, 1, choiceCount<Interpolation>());
+    speedType = addInput(1, 1, choiceCount<SpeedType>());
     speed = addInput(1, 1);
     loopLength = addInput(1, 1, loopLengthCount);
     output = addOutput(1, maxBlockLength);
@@ -51,19 +53,19 @@ Osc::~Osc() = default;
 
 void Osc::updateRateAndPhase()
 {
-    if (stepIndexOf(speedType) == 0)
+    if (stepIndexOf(speedType) == (int32_t) SpeedType::beat)
     {
         const int32_t length = loopLengths[stepIndexOf(loopLength)];
         frequency = math->tempo / (length * 1.875);
         const double cycles = math->songPosition * 32.0 / length;
         // std::trunc equals the truncation to a 32-bit integer wherever that is defined.
-        phase = std::fmod((cycles - std::trunc(cycles)) * 8192.0, 8192.0);
+        phase = std::fmod((cycles - std::trunc(cycles)) * period, period);
     }
     else
     {
         const float exponent = valueOf(speed) * 18.0f;
         frequency = std::pow(2.0, (double) exponent) * 0.02;
-        phase = std::fmod(std::fmod(frequency * math->songTime, 1.0) * 8192.0, 8192.0);
+        phase = std::fmod(std::fmod(frequency * math->songTime, 1.0) * period, period);
     }
 
     // A song position or time so large that the products above overflow leaves no phase to
@@ -72,10 +74,10 @@ void Osc::updateRateAndPhase()
         phase = 0.0;
 
     while (phase < 0.0)
-        phase += 8192.0;
+        phase += period;
     // A tiny negative fraction rounds up to a whole period here; keep the phase inside the period.
-    if (phase >= 8192.0)
-        phase -= 8192.0;
+    if (phase >= period)
+        phase -= period;
 
     const auto g = (float) frequency;
     level = g < levelZeroLimit ? 0 : std::min(10, (int32_t) (std::log(g / levelZeroLimit) * oneOverLn2));
@@ -114,12 +116,12 @@ void Osc::process(int32_t n)
     const float* ca = a0 + offset;
     const float* cb = b0 + offset;
     const float* cc = c0 + offset;
-    const int32_t mode = stepIndexOf(interpolation);
+    const auto mode = static_cast<Interpolation>(stepIndexOf(interpolation));
     float* out = output->getChannel(0);
 
     for (int32_t s = 0; s < n; ++s)
     {
-        if (mode == 0)
+        if (mode == Interpolation::none)
         {
             out[s] = lv[(int32_t) phase / stride];
         }
@@ -128,20 +130,20 @@ void Osc::process(int32_t n)
             const double t = phase / stride;
             const auto i = (int32_t) t;
             const double u = t - i;
-            if (mode == 1)
+            if (mode == Interpolation::linear)
                 out[s] = (float) (sl[i] * u + lv[i]);
             else
                 out[s] = (float) (((ca[i] * u + cb[i]) * u + cc[i]) * u + lv[i]);
         }
 
         phase += increment;
-        if (phase >= 8192.0)
+        if (phase >= period)
         {
-            phase -= 8192.0;
+            phase -= period;
             // Only a rate above the sample rate wraps more than once per sample. The remainder is
             // exact, as each subtraction was, but takes one step however high the host's tempo.
-            if (phase >= 8192.0)
-                phase = std::fmod(phase, 8192.0);
+            if (phase >= period)
+                phase = std::fmod(phase, period);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AudioNode.h"
+#include "dsp/Choices.h"
 
 namespace veld
 {
@@ -11,8 +12,8 @@ namespace veld
 class Osc : public AudioNode
 {
 public:
-    static constexpr int32_t loopLengthCount = 18;
-    static constexpr int32_t periodLength = 8192; // level-0 samples per period
+    static constexpr int32_t loopLengthCount = choiceCount<LoopLength>();
+    static constexpr int32_t periodLength = wavePeriodLength; // level-0 samples per period
 
     // Loop lengths in 1/128 notes, by "Loop Length" choice ("1/128" ... "32 Bars").
     static const int32_t loopLengths[loopLengthCount];

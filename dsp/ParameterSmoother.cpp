@@ -1,6 +1,7 @@
 #include "dsp/ParameterSmoother.h"
 
-#include "dsp/Filter.h"
+#include "dsp/FilterKernel.h"
+#include "dsp/PortSignal.h"
 
 #include <algorithm>
 
@@ -43,19 +44,12 @@ void ParameterSmoother::process(int32_t n)
     // the state-variable filter's coefficient at audio rate, which rings the filter up until it
     // overflows. Below 44.1 kHz the corner therefore keeps the fraction of the sample rate it has
     // at 44.1 kHz; at 44.1 kHz and above this is exactly exp(-2 omega).
-    const double c = std::exp(-2.0 * std::min(cutoffOmega(*math, smoothing), referenceOmega(smoothing)));
-    double s1 = stage1, s2 = stage2, s3 = stage3;
+    const double c = kernel::onePoleCoefficient(
+        std::min(kernel::cutoffOmega(math->omegaBase, smoothing), kernel::referenceOmega(smoothing)));
+    double s[3] = { stages[0], stages[1], stages[2] };
     for (int32_t i = 0; i < n; ++i)
-    {
-        const double s = in[i];
-        s1 = s * (1.0 - c) + c * s1 + recursionOffset;
-        s2 = c * s2 + s1 * (1.0 - c);
-        s3 = s2 * (1.0 - c) + c * s3;
-        out[i] = s3 < 0.0 ? 0.0f : (float) s3;
-    }
-    stage1 = s1;
-    stage2 = s2;
-    stage3 = s3;
+        out[i] = kernel::smootherStep(s, in[i], c);
+    std::copy_n(s, 3, stages);
     output->setActive(true);
 }
 

@@ -10,6 +10,9 @@ namespace veld
 class ParameterSmoother : public AudioNode
 {
 public:
+    // The corner of the smoothers in front of the filters' cutoff: about 4150 Hz.
+    static constexpr float cutoffSmoothing = 0.75f;
+
     // smoothing: the cutoff-law position (0 ... 1) of the smoothing frequency.
     ParameterSmoother(AudioNode* parentNode, float smoothingToUse);
 
@@ -19,13 +22,11 @@ public:
     Port<float>* const signal;  // 1 x 512, the control to smooth
     Port<float>* const output;  // 1 x 512; active while the signal is
 
-    double getStage(int32_t index) const { return index == 0 ? stage1 : index == 1 ? stage2 : stage3; }
+    double getStage(int32_t index) const { return stages[index]; }
 
 private:
     const float smoothing;
-    double stage1 = 0.0;
-    double stage2 = 0.0;
-    double stage3 = 0.0;
+    double stages[3] = {};
 };
 
 } // namespace veld

@@ -106,7 +106,7 @@ void Wave::buildControlPoints()
         if (repetitions == 0)
             continue;
 
-        const auto x = (int32_t) (valueOf(pointX[i]) * 32768.0f);
+        const auto x = (int32_t) (valueOf(pointX[i]) * (float) periodLength);
         const float y = valueOf(pointY[i]) * 2.0f - 1.0f;
         insertPoint(x, y, repetitions);
     }

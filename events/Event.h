@@ -28,6 +28,7 @@ namespace ActionCode
 namespace ParameterCode
 {
     constexpr int32_t ShowWave = 52;
+    constexpr int32_t ReservedParameter = 65; // the code of the reserved parameters, which post nothing
     constexpr int32_t WavePointChanged = 67;
     constexpr int32_t LfoWaveChanged = 68; // 68 ... 71 for LFO 1 ... 4
     constexpr int32_t VisibleWaveChanged = 85;

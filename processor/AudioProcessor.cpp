@@ -3,6 +3,7 @@
 #include "dsp/FilterGroup.h"
 #include "dsp/Modulation.h"
 #include "dsp/Osc.h"
+#include "dsp/ParameterSmoother.h"
 #include "dsp/SharedValue.h"
 #include "dsp/Wave.h"
 #include "processor/Parameter.h"
@@ -10,12 +11,10 @@
 namespace veld
 {
 
-namespace
-{
-const char* const lfoTargetNames[] = { "Cut. 1", "Res. 1", "Cut. 2", "Res. 2", "Volume" };
+namespace P = ParameterIndex;
 
-juce::String lfoName(int32_t lfo, const juce::String& what) { return "LFO " + juce::String(lfo + 1) + " " + what; }
-} // namespace
+static_assert(P::lfoCount == veld::lfoCount && P::filterCount == FilterGroup::filterCount);
+static_assert(P::parameterCount == Document::valueCount, "a stored program holds one value per parameter");
 
 AudioProcessor::AudioProcessor()
 {
@@ -55,77 +54,54 @@ AudioProcessor::~AudioProcessor()
         wave.reset();
 }
 
-int32_t AudioProcessor::wavePointIndex(int32_t wave, int32_t point, int32_t coordinate)
-{
-    return firstWavePointIndex + 600 * (point / 20) + 60 * wave + 3 * (point % 20) + coordinate;
-}
-
 void AudioProcessor::registerParameters()
 {
-    for (int32_t f = 0; f < filterCount; ++f)
+    // In index order, so that each parameter's index is its row's.
+    for (int32_t index = 0; index < P::parameterCount; ++index)
     {
-        const auto prefix = "Filter " + juce::String(f + 1);
-        filters[f].cutoff = addParameter(prefix + "Cutoff", 0, 0);
-        filters[f].resonance = addParameter(prefix + "Res.", 0, 0);
-        filters[f].type = addParameter(prefix + "Type", 11, 0);
-    }
-    for (int32_t k = 0; k < lfoCount; ++k)
-    {
-        lfos[k].wave = addParameter(lfoName(k, "Wave"), 11, ParameterCode::LfoWaveChanged + k);
-        lfos[k].loopLength = addParameter(lfoName(k, "Loop Length"), 18, 0);
-    }
-    for (int32_t target = 0; target < 5; ++target)
-    {
-        for (int32_t k = 0; k < lfoCount; ++k)
+        const auto row = ParameterTable::row(index);
+        if (row.kind == ParameterKind::wavePoint)
         {
-            auto* parameter = addParameter(lfoName(k, juce::String("-> ") + lfoTargetNames[target]), 0, 0);
-            switch (target)
-            {
-                case 0: lfos[k].toCutoff[0] = parameter; break;
-                case 1: lfos[k].toResonance[0] = parameter; break;
-                case 2: lfos[k].toCutoff[1] = parameter; break;
-                case 3: lfos[k].toResonance[1] = parameter; break;
-                default: lfos[k].toVolume = parameter; break;
-            }
+            const auto slot = P::wavePointSlot(index);
+            wavePoints[slot.wave][slot.coordinate][slot.point] = addWaveParameter(ParameterTable::parameterName(index), slot.wave);
+        }
+        else
+        {
+            addParameter(row.name, row.steps, row.kind, row.eventCode);
         }
     }
-    visibleWave = addParameter("Visible Wave", 10, ParameterCode::VisibleWaveChanged);
-    interpolation = addParameter("Interpolation", 3, 0);
-    masterVolume = addParameter("Master Volume", 0, 0);
-    masterPan = addParameter("Master Pan", 0, 0);
+
+    auto parameter = [this](int32_t index) { return getParameterObject(index); };
     for (int32_t f = 0; f < filterCount; ++f)
     {
-        const auto prefix = "Filter " + juce::String(f + 1);
-        filters[f].pan = addParameter(prefix + " Pan", 0, 0);
-        filters[f].volume = addParameter(prefix + " Vol.", 0, 0);
-    }
-    routing = addParameter("Filter Routing", 2, 0);
-    for (int32_t k = 0; k < lfoCount; ++k)
-    {
-        lfos[k].speedType = addParameter(lfoName(k, "Speed Type"), 2, 0);
-        lfos[k].speed = addParameter(lfoName(k, "Speed"), 0, 0);
-    }
-    for (int32_t f = 0; f < filterCount; ++f)
-    {
-        for (int32_t k = 0; k < lfoCount; ++k)
-            lfos[k].toFilterPan[f] = addParameter(lfoName(k, "-> Pan " + juce::String(f + 1)), 0, 0);
-        for (int32_t k = 0; k < lfoCount; ++k)
-            lfos[k].toFilterVolume[f] = addParameter(lfoName(k, "-> Vol. " + juce::String(f + 1)), 0, 0);
+        filters[f].cutoff = parameter(P::filterCutoff(f));
+        filters[f].resonance = parameter(P::filterRes(f));
+        filters[f].type = parameter(P::filterType(f));
+        filters[f].pan = parameter(P::filterPan(f));
+        filters[f].volume = parameter(P::filterVol(f));
     }
     for (int32_t k = 0; k < lfoCount; ++k)
-        lfos[k].toPan = addParameter(lfoName(k, "-> Pan"), 0, 0);
-
-    addReservedParameters();
-
-    static const char* const suffixes[] = { " X", " Y", " Type" };
-    for (int32_t pass = 0; pass < 2; ++pass)
-        for (int32_t w = 0; w < waveCount; ++w)
-            for (int32_t p = pass * 20; p < pass * 20 + 20; ++p)
-                for (int32_t c = 0; c < 3; ++c)
-                {
-                    const auto name = "Wave" + juce::String(w + 1) + "." + juce::String(p + 1) + suffixes[c];
-                    wavePoints[w][c][p] = addWaveParameter(name, w);
-                }
+    {
+        auto& lfo = lfos[k];
+        lfo.wave = parameter(P::lfoWave(k));
+        lfo.loopLength = parameter(P::lfoLoopLength(k));
+        lfo.speedType = parameter(P::lfoSpeedType(k));
+        lfo.speed = parameter(P::lfoSpeed(k));
+        for (int32_t f = 0; f < filterCount; ++f)
+        {
+            lfo.toCutoff[f] = parameter(P::lfoToCut(f, k));
+            lfo.toResonance[f] = parameter(P::lfoToRes(f, k));
+            lfo.toFilterPan[f] = parameter(P::lfoToFilterPan(f, k));
+            lfo.toFilterVolume[f] = parameter(P::lfoToFilterVol(f, k));
+        }
+        lfo.toVolume = parameter(P::lfoToVolume(k));
+        lfo.toPan = parameter(P::lfoToPan(k));
+    }
+    visibleWave = parameter(P::visibleWave);
+    interpolation = parameter(P::interpolation);
+    masterVolume = parameter(P::masterVolume);
+    masterPan = parameter(P::masterPan);
+    routing = parameter(P::filterRouting);
 }
 
 void AudioProcessor::createNodes()
@@ -137,7 +113,7 @@ void AudioProcessor::createNodes()
     for (int32_t f = 0; f < filterCount; ++f)
     {
         cutoffModulation[f] = std::make_unique<MorvaneCutoffModulation>(this);
-        smoother[f] = std::make_unique<ParameterSmoother>(this, 0.75f);
+        smoother[f] = std::make_unique<ParameterSmoother>(this, ParameterSmoother::cutoffSmoothing);
         resonanceModulation[f] = std::make_unique<MorvaneResonanceModulation>(this);
     }
     filterGroup = std::make_unique<FilterGroup>(this);

@@ -23,11 +23,10 @@ class WaveParameter;
 class AudioProcessor : public AudioProcessorBase
 {
 public:
-    static constexpr int32_t waveCount = 10;
-    static constexpr int32_t pointsPerWave = 40;
-    static constexpr int32_t lfoCount = 4;
-    static constexpr int32_t filterCount = 2;
-    static constexpr int32_t firstWavePointIndex = 84;
+    static constexpr int32_t waveCount = ParameterIndex::waveCount;
+    static constexpr int32_t pointsPerWave = ParameterIndex::pointsPerWave;
+    static constexpr int32_t lfoCount = ParameterIndex::lfoCount;
+    static constexpr int32_t filterCount = ParameterIndex::filterCount;
 
     AudioProcessor();
     ~AudioProcessor() override;
@@ -45,9 +44,6 @@ public:
     // Any thread: the "LFO n Wave" parameter of `lfo` changed. The audio thread applies the
     // parameter's choice as it is at the start of the next host block.
     void requestLfoWave(int32_t lfo);
-
-    // Index of the parameter of wave w (0 ... 9), point p (0 ... 39), coordinate c (0 x, 1 y, 2 type).
-    static int32_t wavePointIndex(int32_t wave, int32_t point, int32_t coordinate);
 
     Wave& getWave(int32_t wave) const { return *waves[wave]; }
     Osc& getOscillator(int32_t lfo) const { return *oscillators[lfo]; }

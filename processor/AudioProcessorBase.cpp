@@ -13,8 +13,6 @@ namespace
     const char* const newerVersionMessage = "Unable to load bank. It has been saved with a newer version of the software.";
     const char* const damagedStateMessage = "Unable to load bank. The data is incomplete or damaged.";
 
-    constexpr int32_t reservedParameterCount = 13;
-    constexpr int32_t reservedEventCode = 65;
 } // namespace
 
 AudioProcessorBase::AudioProcessorBase()
@@ -229,30 +227,31 @@ void AudioProcessorBase::setParameterValue(int32_t index, float value, bool forc
         return;
 
     const float clamped = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-    const int32_t code = parameter->eventCode;
 
-    if (code == 0)
+    switch (parameter->kind)
     {
-        parameter->storeValue(clamped);
-    }
-    else if (code == ParameterCode::WavePointChanged)
-    {
-        parameter->storeValue(clamped);
-        postParameter(code, index, 0);
-    }
-    else if (code == reservedEventCode)
-    {
-        // Reserved slots keep what a program holds; hosts and the editor cannot change them.
-        if (force)
+        case ParameterKind::continuous:
+        case ParameterKind::choice:
             parameter->storeValue(clamped);
-    }
-    else
-    {
-        const int32_t before = parameter->stepIndex();
-        parameter->storeValue(clamped);
-        const int32_t after = parameter->stepIndex();
-        if (after != before || force)
-            postParameter(code, index, after);
+            break;
+        case ParameterKind::wavePoint:
+            parameter->storeValue(clamped);
+            postParameter(parameter->eventCode, index, 0);
+            break;
+        case ParameterKind::reserved:
+            // Reserved slots keep what a program holds; hosts and the editor cannot change them.
+            if (force)
+                parameter->storeValue(clamped);
+            break;
+        case ParameterKind::announcedChoice:
+        {
+            const int32_t before = parameter->stepIndex();
+            parameter->storeValue(clamped);
+            const int32_t after = parameter->stepIndex();
+            if (after != before || force)
+                postParameter(parameter->eventCode, index, after);
+            break;
+        }
     }
 
     // The editor gets the value as it was passed in, even when nothing was stored.
@@ -268,9 +267,9 @@ Parameter* AudioProcessorBase::registerParameter(std::unique_ptr<Parameter> para
     return parameters.back().get();
 }
 
-Parameter* AudioProcessorBase::addParameter(const juce::String& name, int32_t stepCount, int32_t eventCode)
+Parameter* AudioProcessorBase::addParameter(const juce::String& name, int32_t stepCount, ParameterKind kind, int32_t eventCode)
 {
-    auto parameter = std::make_unique<Parameter>(this, name, eventCode, stepCount);
+    auto parameter = std::make_unique<Parameter>(this, name, kind, eventCode, stepCount);
     parameter->output->allocateBuffers();
     return registerParameter(std::move(parameter));
 }
@@ -278,12 +277,6 @@ Parameter* AudioProcessorBase::addParameter(const juce::String& name, int32_t st
 WaveParameter* AudioProcessorBase::addWaveParameter(const juce::String& name, int32_t waveIndex)
 {
     return static_cast<WaveParameter*>(registerParameter(std::make_unique<WaveParameter>(this, name, waveIndex)));
-}
-
-void AudioProcessorBase::addReservedParameters()
-{
-    for (int32_t i = 0; i < reservedParameterCount; ++i)
-        addParameter("X (Reserved)", 0, reservedEventCode);
 }
 
 //==================================================================================================

@@ -99,11 +99,9 @@ protected:
     //==============================================================================================
     // Parameter registration, for the subclass's constructor. The index of a parameter is its
     // position in the order of registration.
-    Parameter* addParameter(const juce::String& name, int32_t stepCount, int32_t eventCode);
+    Parameter* addParameter(const juce::String& name, int32_t stepCount, ParameterKind kind, int32_t eventCode);
     // Registers a wave point parameter; its buffer comes with its first connection.
     WaveParameter* addWaveParameter(const juce::String& name, int32_t waveIndex);
-    // The thirteen "X (Reserved)" slots, which keep their place in every saved program.
-    void addReservedParameters();
 
     //==============================================================================================
     // The rendering interface, called on the audio thread by processBlock.

@@ -1,8 +1,7 @@
 #include "processor/FactoryPrograms.h"
 
 #include "processor/DocumentFormat.h"
-#include "processor/ParameterChoices.h"
-#include "processor/ParameterIndex.h"
+#include "processor/ParameterTable.h"
 
 #include <algorithm>
 #include <initializer_list>

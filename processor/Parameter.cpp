@@ -7,8 +7,8 @@
 namespace veld
 {
 
-Parameter::Parameter(AudioNode* parentNode, const juce::String& name, int32_t eventCodeToUse, int32_t stepCount)
-    : AudioNode(parentNode), output(addOutput(1, 1, stepCount)), eventCode(eventCodeToUse)
+Parameter::Parameter(AudioNode* parentNode, const juce::String& name, ParameterKind kindToUse, int32_t eventCodeToUse, int32_t stepCount)
+    : AudioNode(parentNode), output(addOutput(1, 1, stepCount)), kind(kindToUse), eventCode(eventCodeToUse)
 {
     output->name = name;
 }
@@ -36,7 +36,7 @@ int32_t Parameter::stepIndex() const
 }
 
 WaveParameter::WaveParameter(AudioNode* parentNode, const juce::String& name, int32_t waveIndexToUse)
-    : Parameter(parentNode, name, ParameterCode::WavePointChanged, 0), waveIndex(waveIndexToUse)
+    : Parameter(parentNode, name, ParameterKind::wavePoint, ParameterCode::WavePointChanged, 0), waveIndex(waveIndexToUse)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AudioNode.h"
+#include "processor/ParameterTable.h"
 
 namespace veld
 {
@@ -12,7 +13,7 @@ class Parameter : public AudioNode
 public:
     // The parent is the processor's root node, whose dispatcher and processing context the
     // parameter shares. The output port's buffer is allocated when the parameter is registered.
-    Parameter(AudioNode* parentNode, const juce::String& name, int32_t eventCodeToUse, int32_t stepCount);
+    Parameter(AudioNode* parentNode, const juce::String& name, ParameterKind kindToUse, int32_t eventCodeToUse, int32_t stepCount);
     ~Parameter() override;
 
     // The discrete choice the value encodes, or -1 for a continuous parameter.
@@ -28,6 +29,7 @@ public:
     int32_t getStepCount() const { return output->stepCount; }
 
     Port<float>* const output;
+    const ParameterKind kind;
     const int32_t eventCode; // the event a change posts; 0 for none
 };
 

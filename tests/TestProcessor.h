@@ -85,11 +85,12 @@ public:
 
     explicit TestProcessor(bool loadFirstProgram = true)
     {
-        addParameter("Cutoff", 0, 0);
-        addParameter("Filter Type", 11, 0);
-        addParameter("LFO 1 Wave", 11, ParameterCode::LfoWaveChanged);
-        addParameter("Visible Wave", 10, ParameterCode::VisibleWaveChanged);
-        addReservedParameters();
+        addParameter("Cutoff", 0, ParameterKind::continuous, 0);
+        addParameter("Filter Type", 11, ParameterKind::choice, 0);
+        addParameter("LFO 1 Wave", 11, ParameterKind::announcedChoice, ParameterCode::LfoWaveChanged);
+        addParameter("Visible Wave", 10, ParameterKind::announcedChoice, ParameterCode::VisibleWaveChanged);
+        for (int32_t i = 0; i < ParameterIndex::reservedCount; ++i)
+            addParameter("X (Reserved)", 0, ParameterKind::reserved, ParameterCode::ReservedParameter);
         for (auto suffix : { " X", " Y", " Type" })
             addWaveParameter(juce::String("Wave1.1") + suffix, 0)->output->allocateBuffers(); // as wiring would
 

@@ -2,8 +2,7 @@
 #include "processor/DocumentConverter.h"
 #include "processor/DocumentFormat.h"
 #include "processor/FactoryPrograms.h"
-#include "processor/ParameterChoices.h"
-#include "processor/ParameterIndex.h"
+#include "processor/ParameterTable.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -66,9 +65,9 @@ int32_t stepOf(float value, int32_t steps)
     return std::min((int32_t) ((value + 0.00001f) * (float) steps), steps - 1);
 }
 
-int32_t filterTypeOf(const Document& d, int32_t p, int32_t f) { return stepOf(d.getValue(p, param::filterType(f)), filterTypeSteps); }
-int32_t lfoWaveOf(const Document& d, int32_t p, int32_t k) { return stepOf(d.getValue(p, param::lfoWave(k)), lfoWaveSteps); }
-int32_t routingOf(const Document& d, int32_t p) { return stepOf(d.getValue(p, param::filterRouting), filterRoutingSteps); }
+int32_t filterTypeOf(const Document& d, int32_t p, int32_t f) { return stepOf(d.getValue(p, param::filterType(f)), choiceCount<FilterType>()); }
+int32_t lfoWaveOf(const Document& d, int32_t p, int32_t k) { return stepOf(d.getValue(p, param::lfoWave(k)), choiceCount<LfoWave>()); }
+int32_t routingOf(const Document& d, int32_t p) { return stepOf(d.getValue(p, param::filterRouting), choiceCount<FilterRouting>()); }
 
 constexpr int32_t off = 0;
 } // namespace
@@ -98,7 +97,7 @@ TEST(DocumentState, FreshDocumentHoldsTheFactoryProgramsInVersionSix)
 TEST(DocumentState, LoadingItsOwnStateLeavesEveryByteAsItWas)
 {
     Document document;
-    document.setValue(4, 17, 0.123f);
+    document.setValue(4, param::lfo4ToCut1, 0.123f);
     document.setProgramName(7, "Edited");
     const Bytes saved = stateOf(document);
 
@@ -114,7 +113,7 @@ TEST(DocumentState, ProgramStateIsTheProgramsVersionSixRecord)
 {
     Document document;
     document.setProgramName(5, "Mine");
-    document.setValue(5, 1283, 0.75f);
+    document.setValue(5, param::parameterCount - 1, 0.75f);
 
     juce::MemoryBlock block;
     document.getProgramState(block, 5);
@@ -122,8 +121,8 @@ TEST(DocumentState, ProgramStateIsTheProgramsVersionSixRecord)
     const auto* record = static_cast<const uint8_t*>(block.getData());
     EXPECT_EQ(format::readInt32(record), 6);
     EXPECT_STREQ(reinterpret_cast<const char*>(record + format::nameOffset), "Mine");
-    EXPECT_EQ(format::readValue(record, 1283), 0.75f);
-    EXPECT_EQ(format::readValue(record, 0), document.getValue(5, 0));
+    EXPECT_EQ(format::readValue(record, param::parameterCount - 1), 0.75f);
+    EXPECT_EQ(format::readValue(record, param::filter1Cutoff), document.getValue(5, param::filter1Cutoff));
 
     document.getProgramState(block, 32);
     EXPECT_EQ(block.getSize(), 0u);
@@ -134,15 +133,15 @@ TEST(DocumentState, OutOfRangeIndicesChangeNothing)
     Document document;
     const Bytes before = stateOf(document);
 
-    document.setValue(-1, 0, 0.5f);
-    document.setValue(32, 0, 0.5f);
-    document.setValue(0, 1284, 0.5f);
+    document.setValue(-1, param::filter1Cutoff, 0.5f);
+    document.setValue(32, param::filter1Cutoff, 0.5f);
+    document.setValue(0, param::parameterCount, 0.5f);
     document.setValue(0, -1, 0.5f);
     document.setProgramName(32, "Nowhere");
 
     EXPECT_EQ(stateOf(document), before);
     EXPECT_EQ(document.getProgramName(40), "");
-    EXPECT_EQ(document.getValue(0, 1284), 0.0f);
+    EXPECT_EQ(document.getValue(0, param::parameterCount), 0.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -230,7 +229,7 @@ std::vector<std::pair<int32_t, float>> insertedDefaults()
         values.push_back({ param::lfoToFilterVol(1, k), 0.0f });
         values.push_back({ param::lfoToPan(k), 0.5f });
     }
-    for (int32_t i = param::xReserved; i < param::xReserved + param::xReservedCount; ++i)
+    for (int32_t i = param::firstReserved; i < param::firstReserved + param::reservedCount; ++i)
         values.push_back({ i, 0.0f });
     return values;
 }
@@ -409,14 +408,14 @@ TEST(DocumentConversion, RecordInASmallerSlotIsReadOnlyAsFarAsTheSlotGoes)
     Bytes old = makeDocument(3);
     uint8_t* last = old.data() + format::recordOffset(3, 31);
     format::writeInt32(last, 4);
-    format::writeValue(last, 42, 1.0f);  // routing: Parallel, in the version-4 layout
-    format::writeValue(last, 643, 0.5f); // the last value the slot holds
+    format::writeValue(last, param::filterRouting, 1.0f); // routing: Parallel, in the version-4 layout
+    format::writeValue(last, format::valueCount(3) - 1, 0.5f); // the last value the slot holds
 
     Document document;
     ASSERT_TRUE(load(document, old, old.size()));
     EXPECT_EQ(document.getValue(31, param::filterRouting), 0.5f);
-    EXPECT_EQ(document.getValue(31, 643), 0.5f);
-    for (int32_t i = 644; i < Document::valueCount; ++i)
+    EXPECT_EQ(document.getValue(31, format::valueCount(3) - 1), 0.5f);
+    for (int32_t i = format::valueCount(3); i < Document::valueCount; ++i)
         EXPECT_EQ(document.getValue(31, i), 0.0f) << i;
 }
 
@@ -450,7 +449,7 @@ TEST(DocumentRejection, UnknownVersionsLeaveTheStateUntouched)
         format::writeInt32(block.data(), version);
 
         Document document;
-        document.setValue(2, 3, 0.625f);
+        document.setValue(2, param::filter2Cutoff, 0.625f);
         const Bytes before = stateOf(document);
 
         EXPECT_EQ(Document::checkState(block.data(), block.size()), Document::StateCheck::unknownVersion) << version;
@@ -469,7 +468,7 @@ TEST(DocumentRejection, TruncatedBlocksOfEveryVersionLeaveTheStateUntouched)
         for (size_t size : { full - 1, full / 2, (size_t) 4, (size_t) 3, (size_t) 0 })
         {
             Document document;
-            document.setValue(2, 3, 0.625f);
+            document.setValue(2, param::filter2Cutoff, 0.625f);
             const Bytes before = stateOf(document);
 
             EXPECT_EQ(Document::checkState(block.data(), size), Document::StateCheck::incomplete) << version << ", " << size;

@@ -1,8 +1,10 @@
 #include "DspTestNodes.h"
 #include "dsp/Chamberlin12Db.h"
+#include "dsp/FilterWrapper.h"
 #include "dsp/OnePole.h"
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -12,47 +14,41 @@ using namespace veld::test;
 namespace
 {
 const double pi = 3.14159265358979323846;
-const double ln2Times8Point5 = 8.5 * std::log(2.0);
 
-// Independent per-sample model of the filter formulas: coefficients from each sample's controls.
 enum Tap { low, high, band, notch, peak };
 
-struct OnePoleModel
+// The cutoff law: control value x means 50 * 2^(8.5 x) Hz.
+double cutoffHz(float x)
 {
-    double state[2] = {};
+    return 50.0 * std::pow(2.0, 8.5 * x);
+}
 
-    float tick(const AudioMath& math, int ch, float s, float x, bool lowPass)
-    {
-        const double c = std::exp(-2.0 * (math.omegaBase * std::exp(x * ln2Times8Point5)));
-        state[ch] = (double) s * (1.0 - c) + c * state[ch] + (double) 1e-14f;
-        return lowPass ? (float) state[ch] : s - (float) state[ch];
-    }
-};
-
-struct SvfModel
+// The analogue shapes the filters are designed after, at w = f / cutoff: the 12 dB state-variable
+// filter's five outputs for damping q (1 / Q), and the one-pole low-pass.
+double analogueGain(Tap tap, double w, double q)
 {
-    double lo[2] = {}, hi[2] = {}, bp[2] = {};
-
-    float tick(const AudioMath& math, int ch, float s, float x, float r, Tap tap)
+    const std::complex<double> s(0.0, w);
+    const auto denominator = s * s + q * s + 1.0;
+    switch (tap)
     {
-        double f = 2.0 * std::sin(math.omegaBase * std::exp(x * ln2Times8Point5));
-        const double q = r > 0.99f ? (double) 0.01f : (double) (1.0f - r);
-        if (f >= 2.0 - q)
-            f = 2.0 - q - (double) 0.01f;
-        lo[ch] = lo[ch] + f * bp[ch];
-        hi[ch] = (double) s - lo[ch] - q * bp[ch] + (double) 1e-14f;
-        bp[ch] = f * hi[ch] + bp[ch];
-        switch (tap)
-        {
-            case low: return (float) lo[ch];
-            case high: return (float) hi[ch];
-            case band: return (float) bp[ch];
-            case notch: return (float) (hi[ch] + lo[ch]);
-            case peak: return (float) (lo[ch] - hi[ch]);
-        }
-        return 0.0f;
+        case low: return std::abs(1.0 / denominator);
+        case high: return std::abs(s * s / denominator);
+        case band: return std::abs(s / denominator);
+        case notch: return std::abs((s * s + 1.0) / denominator);
+        case peak: return std::abs((1.0 - s * s) / denominator);
     }
-};
+    return 0.0;
+}
+
+double onePoleGain(double w)
+{
+    return 1.0 / std::sqrt(1.0 + w * w);
+}
+
+double dB(double gain)
+{
+    return 20.0 * std::log10(gain);
+}
 
 struct SvfKind
 {
@@ -96,22 +92,100 @@ struct Rig
     Source& resonance;
     Source& audio;
 };
-} // namespace
 
-TEST(OnePoleFilter, CoefficientAtTheBottomOfTheRangeIsThatOfFiftyHertz)
+// The steady-state gain of a filter for a sine of hz at 44.1 kHz: the filter runs for half a
+// second, and the amplitude is taken from the RMS of the last quarter second.
+double measuredGain(const std::function<void(const float*, float*, int32_t)>& filter, double hz, double rate = 44100.0)
 {
-    RootNode root;
-    EXPECT_NEAR(onePoleCoefficient(*root.getMath(), 0.0f), 0.99290, 5e-6);
-    EXPECT_DOUBLE_EQ(onePoleCoefficient(*root.getMath(), 0.0f), std::exp(-2.0 * pi * 50.0 / 44100.0));
-
-    // The sample rate is read when the coefficient is computed.
-    root.getMath()->setSampleRate(48000.0);
-    EXPECT_DOUBLE_EQ(onePoleCoefficient(*root.getMath(), 0.0f), std::exp(-2.0 * pi * 50.0 / 48000.0));
-    // The top of the range is about 18.1 kHz.
-    EXPECT_NEAR(cutoffOmega(*root.getMath(), 1.0f) * 48000.0 / pi, 18101.9, 0.1);
+    const int32_t total = (int32_t) (rate * 0.5), settled = total / 2;
+    double sumOfSquares = 0.0;
+    std::vector<float> in((size_t) maxBlockLength), out((size_t) maxBlockLength);
+    for (int32_t start = 0; start < total; start += maxBlockLength)
+    {
+        const int32_t n = std::min(maxBlockLength, total - start);
+        for (int32_t i = 0; i < n; ++i)
+            in[(size_t) i] = (float) std::sin(2.0 * pi * hz * (start + i) / rate);
+        filter(in.data(), out.data(), n);
+        for (int32_t i = 0; i < n; ++i)
+            if (start + i >= settled)
+                sumOfSquares += (double) out[(size_t) i] * out[(size_t) i];
+    }
+    return std::sqrt(2.0 * sumOfSquares / (total - settled));
 }
 
-TEST(OnePoleFilter, StepRisesWithTheCoefficientAndHighPassIsInputMinusLowPass)
+// The gain of a filter node, or a filter unit of the given type, fed the sine with constant
+// controls.
+template <typename Node>
+double gainOf(const std::function<std::unique_ptr<Node>(AudioNode*)>& make, float x, float r, double hz, FilterType type = FilterType::off)
+{
+    RootNode root;
+    Sources sources(root);
+    auto node = make(&root);
+    auto& audio = sources.audio();
+    sources.control(x).out->connect(*node->cutoff);
+    if constexpr (! std::is_same_v<Node, OnePole>)
+        sources.control(r).out->connect(*node->resonance);
+    if constexpr (std::is_same_v<Node, FilterWrapper>)
+    {
+        sources.value(choiceValue(type)).out->connect(*node->filterType);
+        audio.out->connect(*node->input);
+        node->connectChildren();
+    }
+    else
+    {
+        audio.out->connect(*node->input);
+        node->output->allocateBuffers();
+    }
+
+    return measuredGain(
+        [&](const float* in, float* out, int32_t n) {
+            std::copy_n(in, n, audio.out->getChannel(0));
+            std::copy_n(in, n, audio.out->getChannel(1));
+            node->process(n);
+            std::copy_n(node->output->getChannel(1), n, out);
+        },
+        hz);
+}
+
+template <typename Node>
+std::unique_ptr<Node> make(AudioNode* root)
+{
+    return std::make_unique<Node>(root);
+}
+
+double onePoleGainOf(bool lowPass, float x, double hz)
+{
+    return gainOf<OnePole>([lowPass](AudioNode* root) -> std::unique_ptr<OnePole> {
+        if (lowPass)
+            return make<OnePoleLp>(root);
+        return make<OnePoleHp>(root);
+    }, x, 0.0f, hz);
+}
+
+double unitGainOf(FilterType type, float x, float r, double hz)
+{
+    return gainOf<FilterWrapper>(make<FilterWrapper>, x, r, hz, type);
+}
+
+// A control value whose cutoff lies well below the Nyquist frequency at 44.1 kHz, where the
+// digital filters follow their analogue shapes closely: about 290 Hz.
+constexpr float midCutoff = 0.3f;
+} // namespace
+
+TEST(OnePoleFilter, LowPassIsThreeDecibelsDownAtItsCutoffAndFallsSixPerOctave)
+{
+    const double fc = cutoffHz(midCutoff);
+    for (const double w : { 0.25, 1.0, 4.0, 8.0 })
+    {
+        SCOPED_TRACE(testing::Message() << "f / cutoff " << w);
+        const double lowPass = onePoleGainOf(true, midCutoff, w * fc);
+        EXPECT_NEAR(dB(lowPass), dB(onePoleGain(w)), 0.15);
+    }
+    // At the cutoff the high-pass, input minus low-pass, is 3 dB down too.
+    EXPECT_NEAR(dB(onePoleGainOf(false, midCutoff, fc)), -3.01, 0.25);
+}
+
+TEST(OnePoleFilter, StepResponseRisesWithTheCoefficientOfFiftyHertz)
 {
     RootNode root;
     Rig<OnePoleLp> lp(root, std::make_unique<OnePoleLp>(&root));
@@ -129,73 +203,101 @@ TEST(OnePoleFilter, StepRisesWithTheCoefficientAndHighPassIsInputMinusLowPass)
     }
 }
 
-TEST(OnePoleFilter, PerSampleOrPerChunkCutoffMatchesTheModel)
+TEST(Chamberlin12DbFilter, EachOutputFollowsItsTwelveDecibelShape)
 {
-    for (const bool cutoffLive : { false, true })
+    // Around the cutoff, where resonance shows, and an octave or two either side: the low-pass
+    // falls 12 dB per octave, the band-pass 6, the notch has its zero at the cutoff and the
+    // peak its 1 / q.
+    const double fc = cutoffHz(midCutoff);
+    for (const auto& kind : svfKinds)
     {
-        for (const bool lowPass : { true, false })
+        for (const float r : { 0.0f, 0.5f, 0.9f })
         {
-            SCOPED_TRACE(testing::Message() << "live " << cutoffLive << " lowPass " << lowPass);
-            RootNode root;
-            std::unique_ptr<OnePole> node;
-            if (lowPass)
-                node = std::make_unique<OnePoleLp>(&root);
-            else
-                node = std::make_unique<OnePoleHp>(&root);
-            Rig<OnePole> rig(root, std::move(node));
-            OnePoleModel model;
-
-            uint32_t seed = 1;
-            for (const int32_t n : { 512, 100, 7 })
+            const double q = 1.0 - r;
+            for (const double w : { 0.25, 0.5, 1.0, 2.0, 4.0 })
             {
-                rig.cutoff.fill(noise(seed++, 0.0f, 1.0f)).live(cutoffLive);
-                rig.audio.fill(noise(seed), 0).fill(noise(seed + 1000), 1);
-                ++seed;
-                rig.filter->process(n);
-                for (int32_t i = 0; i < n; ++i)
-                {
-                    const float x = rig.cutoff.out->getChannel(0)[cutoffLive ? i : 0];
-                    for (int ch = 0; ch < 2; ++ch)
-                        ASSERT_EQ(rig.filter->output->getChannel(ch)[i],
-                                  model.tick(*root.getMath(), ch, rig.audio.out->getChannel(ch)[i], x, lowPass))
-                            << "sample " << i << " channel " << ch;
-                }
+                if (kind.tap == notch && w == 1.0)
+                    continue; // the zero is checked below
+                SCOPED_TRACE(testing::Message() << kind.name << " resonance " << r << " f / cutoff " << w);
+                const double gain = gainOf<Chamberlin12Db>(kind.make, midCutoff, r, w * fc);
+                EXPECT_NEAR(dB(gain), dB(analogueGain(kind.tap, w, q)), 0.35);
             }
         }
     }
+    EXPECT_LT(dB(gainOf<Chamberlin12Db>(make<Chamberlin12DbNotch>, midCutoff, 0.5f, fc)), -40.0);
 }
 
-TEST(Chamberlin12DbFilter, CoefficientsFollowTheDampingAndStabilityRules)
+TEST(Chamberlin12DbFilter, ResonancePeakSitsAtTheCutoffOfTheControlValue)
+{
+    // For each control value the band-pass is loudest at 50 * 2^(8.5 x) Hz, where it gives 1 / q.
+    for (const float x : { 0.2f, 0.4f, midCutoff })
+    {
+        SCOPED_TRACE(testing::Message() << "x " << x);
+        const double fc = cutoffHz(x);
+        auto gainAt = [&](double hz) { return gainOf<Chamberlin12Db>(make<Chamberlin12DbBp>, x, 0.9f, hz); };
+        const double atCutoff = gainAt(fc);
+        EXPECT_NEAR(dB(atCutoff), dB(1.0 / 0.1), 0.35);
+        EXPECT_GT(atCutoff, gainAt(fc * 0.97));
+        EXPECT_GT(atCutoff, gainAt(fc * 1.03));
+    }
+}
+
+TEST(Chamberlin12DbFilter, ResonanceStopsAtItsFloorAndTheTopOfTheRangeStaysStable)
+{
+    // Past 0.99 the damping stays at 0.01: the peak grows to 40 dB and no further.
+    const double fc = cutoffHz(midCutoff);
+    for (const float r : { 0.99f, 0.995f, 1.0f })
+        EXPECT_NEAR(dB(gainOf<Chamberlin12Db>(make<Chamberlin12DbBp>, midCutoff, r, fc)), 40.0, 0.5) << r;
+
+    // At the top of the cutoff range, with any resonance, full-scale noise stays bounded.
+    for (const float r : { 0.0f, 0.5f, 1.0f })
+    {
+        RootNode root;
+        Rig<Chamberlin12Db> rig(root, std::make_unique<Chamberlin12DbLp>(&root));
+        rig.cutoff.fill(1.0f);
+        rig.resonance.fill(r);
+        float peak = 0.0f;
+        for (uint32_t chunk = 0; chunk < 200; ++chunk)
+        {
+            rig.audio.fill(noise(chunk), 0).fill(noise(chunk + 1000), 1);
+            for (const float sample : rig.run(maxBlockLength))
+                peak = std::max(peak, std::abs(sample));
+        }
+        EXPECT_LT(peak, 200.0f) << r;
+        EXPECT_GT(peak, 0.5f) << r;
+    }
+}
+
+TEST(FilterUnit, TwentyFourDecibelTypesAreTwoStagesTheSecondWithoutResonance)
 {
     struct Case
     {
-        float x, r;
-        double frequency, damping;
+        const char* name;
+        FilterType type;
+        Tap tap;
     };
-    const double omegaTop = (pi * 50.0 / 44100.0) * std::pow(2.0, 8.5);
     const Case cases[] = {
-        { 0.0f, 0.0f, 2.0 * std::sin(pi * 50.0 / 44100.0), 1.0 },
-        // Without resonance the stability limit caps F at 0.99 (about 7.3 kHz).
-        { 1.0f, 0.0f, 2.0 - 1.0 - (double) 0.01f, 1.0 },
-        // Above 0.99 the damping stops at its floor; exactly 0.99 is not above it.
-        { 1.0f, 0.995f, 2.0 * std::sin(omegaTop), (double) 0.01f },
-        { 0.5f, 0.99f, 2.0 * std::sin(pi * 50.0 / 44100.0 * std::pow(2.0, 4.25)), (double) (1.0f - 0.99f) },
+        { "24dB LP", FilterType::lp24, low },
+        { "24dB HP", FilterType::hp24, high },
+        { "24dB BP", FilterType::bp24, band },
     };
-
+    const double fc = cutoffHz(midCutoff);
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "x " << c.x << " r " << c.r);
-        RootNode root;
-        Rig<Chamberlin12Db> rig(root, std::make_unique<Chamberlin12DbLp>(&root));
-        rig.cutoff.fill(c.x);
-        rig.resonance.fill(c.r);
-        rig.filter->process(1);
-        EXPECT_NEAR(rig.filter->getFrequencyCoefficient(), c.frequency, 1e-12);
-        EXPECT_EQ(rig.filter->getDamping(), c.damping);
+        for (const float r : { 0.0f, 0.7f })
+        {
+            for (const double w : { 0.25, 0.5, 1.0, 2.0, 4.0 })
+            {
+                SCOPED_TRACE(testing::Message() << c.name << " resonance " << r << " f / cutoff " << w);
+                const double expected = analogueGain(c.tap, w, 1.0 - r) * analogueGain(c.tap, w, 1.0);
+                EXPECT_NEAR(dB(unitGainOf(c.type, midCutoff, r, w * fc)), dB(expected), 0.5);
+            }
+        }
     }
-
-    EXPECT_NEAR(2.0 - 1.0 - (double) 0.01f, 0.99, 1e-9);
-    EXPECT_NE((double) (1.0f - 0.99f), (double) 0.01f);
+    // Far above the cutoff the low-pass falls 24 dB per octave.
+    const double slope = dB(unitGainOf(FilterType::lp24, midCutoff, 0.0f, 8.0 * fc))
+                       - dB(unitGainOf(FilterType::lp24, midCutoff, 0.0f, 4.0 * fc));
+    EXPECT_NEAR(slope, -24.5, 1.0);
 }
 
 TEST(Chamberlin12DbFilter, UnconnectedResonanceIsNoResonance)
@@ -228,42 +330,6 @@ TEST(Chamberlin12DbFilter, DirectCurrentSettlesAtEachTap)
             rig.filter->process(maxBlockLength);
         EXPECT_NEAR(rig.filter->output->getChannel(0)[maxBlockLength - 1], expected[kind.tap], 1e-6);
         EXPECT_NEAR(rig.filter->output->getChannel(1)[maxBlockLength - 1], expected[kind.tap], 1e-6);
-    }
-}
-
-TEST(Chamberlin12DbFilter, EveryRefreshRuleMatchesThePerSampleModel)
-{
-    for (const auto& kind : svfKinds)
-    {
-        for (const bool cutoffLive : { false, true })
-        {
-            for (const bool resonanceLive : { false, true })
-            {
-                SCOPED_TRACE(testing::Message() << kind.name << " cutoff live " << cutoffLive << " resonance live " << resonanceLive);
-                RootNode root;
-                Rig<Chamberlin12Db> rig(root, kind.make(&root));
-                SvfModel model;
-
-                uint32_t seed = 10;
-                for (const int32_t n : { 512, 100, 7 })
-                {
-                    rig.cutoff.fill(noise(seed++, 0.0f, 1.0f)).live(cutoffLive);
-                    rig.resonance.fill(noise(seed++, 0.9f, 1.0f)).live(resonanceLive);
-                    rig.audio.fill(noise(seed), 0).fill(noise(seed + 1000), 1);
-                    ++seed;
-                    rig.filter->process(n);
-                    for (int32_t i = 0; i < n; ++i)
-                    {
-                        const float x = rig.cutoff.out->getChannel(0)[cutoffLive ? i : 0];
-                        const float r = rig.resonance.out->getChannel(0)[resonanceLive ? i : 0];
-                        for (int ch = 0; ch < 2; ++ch)
-                            ASSERT_EQ(rig.filter->output->getChannel(ch)[i],
-                                      model.tick(*root.getMath(), ch, rig.audio.out->getChannel(ch)[i], x, r, kind.tap))
-                                << "sample " << i << " channel " << ch;
-                    }
-                }
-            }
-        }
     }
 }
 

@@ -25,20 +25,20 @@ TEST(HostDefaults, StayProgramZerosWhateverTheInstanceDoes)
     AudioProcessor processor;
     processor.setCurrentProgram(4);
     processor.setCurrentProgram(0);
-    processor.setParameter(0, 0.123f); // an edit of program 0 is not the default
+    processor.setParameter(ParameterIndex::filter1Cutoff, 0.123f); // an edit of program 0 is not the default
 
     for (int index = 0; index < processor.getNumParameters(); ++index)
         ASSERT_EQ(processor.getParameterDefaultValue(index), factory.getValue(0, index)) << "parameter " << index;
 
     // Some defaults differ from 0, or hosts would silence the effect on reset.
-    EXPECT_GT(processor.getParameterDefaultValue(0), 0.0f);
+    EXPECT_GT(processor.getParameterDefaultValue(ParameterIndex::filter1Cutoff), 0.0f);
 }
 
 TEST(HostDefaults, OutsideTheParametersAreZero)
 {
     AudioProcessor processor;
     EXPECT_EQ(processor.getParameterDefaultValue(-1), 0.0f);
-    EXPECT_EQ(processor.getParameterDefaultValue(1284), 0.0f);
+    EXPECT_EQ(processor.getParameterDefaultValue(ParameterIndex::parameterCount), 0.0f);
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

@@ -7,7 +7,7 @@
 #include "dsp/Chamberlin12Db.h"
 #include "dsp/Osc.h"
 #include "processor/AudioProcessor.h"
-#include "processor/ParameterIndex.h"
+#include "processor/ParameterTable.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -63,13 +63,13 @@ std::unique_ptr<Chamberlin12Db> makeSvf(int kind, AudioNode* parent)
 void drawTriangle(AudioProcessor& processor, int32_t wave)
 {
     for (int32_t point = 0; point < AudioProcessor::pointsPerWave; ++point)
-        processor.setParameter(AudioProcessor::wavePointIndex(wave, point, P::pointType), 0.0f);
+        processor.setParameter(ParameterIndex::wavePoint(wave, point, P::pointType), 0.0f);
     const float points[2][2] = { { 0.0f, 0.0f }, { 0.5f, 1.0f } };
     for (int32_t point = 0; point < 2; ++point)
     {
-        processor.setParameter(AudioProcessor::wavePointIndex(wave, point, P::pointX), points[point][0]);
-        processor.setParameter(AudioProcessor::wavePointIndex(wave, point, P::pointY), points[point][1]);
-        processor.setParameter(AudioProcessor::wavePointIndex(wave, point, P::pointType), 1.0f); // sharp
+        processor.setParameter(ParameterIndex::wavePoint(wave, point, P::pointX), points[point][0]);
+        processor.setParameter(ParameterIndex::wavePoint(wave, point, P::pointY), points[point][1]);
+        processor.setParameter(ParameterIndex::wavePoint(wave, point, P::pointType), 1.0f); // sharp
     }
 }
 
@@ -384,7 +384,7 @@ TEST(HostileHost, SampleRatesAndBlockSizesChangingFromCallToCall)
 
     for (int setting = 0; setting < 40; ++setting)
     {
-        for (int32_t index = 0; index < P::xReserved; ++index)
+        for (int32_t index = 0; index < P::firstReserved; ++index)
             processor.setParameter(index, random.nextFloat());
         // High cutoffs and resonances, where the filters are closest to their limits.
         for (int32_t f = 0; f < 2; ++f)

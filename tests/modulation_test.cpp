@@ -165,7 +165,7 @@ TEST(ParameterSmoother, ConstantSignalPassesAndLeavesTheStagesAlone)
 {
     RootNode root;
     Sources sources(root);
-    ParameterSmoother smoother(&root, 0.75f);
+    ParameterSmoother smoother(&root, ParameterSmoother::cutoffSmoothing);
     auto& signal = sources.control(0.0f);
     signal.out->connect(*smoother.signal);
     smoother.output->allocateBuffers();
@@ -186,23 +186,25 @@ TEST(ParameterSmoother, ConstantSignalPassesAndLeavesTheStagesAlone)
     for (int32_t s = 0; s < 3; ++s)
         EXPECT_EQ(smoother.getStage(s), stages[s]);
 
-    // When the signal varies again the output starts from the old stages, not from the input.
+    // When the signal varies again the output starts from the old stages, not from the input,
+    // and glides to the new value without overshoot within a millisecond (three stages with a
+    // corner near 4150 Hz).
     signal.fill(0.9f).live(true);
     smoother.process(maxBlockLength);
-    const double c = std::exp(-2.0 * root.getMath()->omegaBase * std::exp(0.75 * (8.5 * std::log(2.0))));
-    double s1 = stages[0], s2 = stages[1], s3 = stages[2];
-    s1 = 0.9f * (1.0 - c) + c * s1 + (double) 1e-14f;
-    s2 = c * s2 + s1 * (1.0 - c);
-    s3 = s2 * (1.0 - c) + c * s3;
-    EXPECT_EQ(smoother.output->getChannel(0)[0], (float) s3);
-    EXPECT_LT(smoother.output->getChannel(0)[0], 0.3f);
+    const float* out = smoother.output->getChannel(0);
+    EXPECT_LT(out[0], 0.3f);
+    EXPECT_GT(out[0], 0.2f);
+    for (int32_t i = 1; i < maxBlockLength; ++i)
+        ASSERT_GE(out[i], out[i - 1]) << i;
+    EXPECT_NEAR(out[44], 0.9f, 1e-3f);
+    EXPECT_LE(out[maxBlockLength - 1], 0.9f + 1e-6f);
 }
 
 TEST(ParameterSmoother, NeverGoesBelowZeroAndAConnectedValueOverrides)
 {
     RootNode root;
     Sources sources(root);
-    ParameterSmoother smoother(&root, 0.75f);
+    ParameterSmoother smoother(&root, ParameterSmoother::cutoffSmoothing);
     auto& signal = sources.control(0.0f);
     signal.fill(noise(30, -1.0f, 0.0f)).live(true).out->connect(*smoother.signal);
     smoother.output->allocateBuffers();

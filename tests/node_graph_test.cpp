@@ -191,19 +191,34 @@ struct FakePlayHead : juce::AudioPlayHead
 };
 } // namespace
 
+TEST(AudioMathTest, WavetableLevelsTileTheTablesEachHalfTheOneBefore)
+{
+    AudioMath math;
+    EXPECT_EQ(math.levelOffset[0], 0);
+    EXPECT_EQ(math.levelLength[0], wavePeriodLength);
+    for (int32_t k = 1; k < waveLevelCount; ++k)
+    {
+        EXPECT_EQ(math.levelLength[k] * 2, math.levelLength[k - 1]) << k;
+        EXPECT_EQ(math.levelOffset[k], math.levelOffset[k - 1] + math.levelLength[k - 1]) << k;
+        EXPECT_EQ(math.powersOfTwo[k] * math.levelLength[k], wavePeriodLength) << k;
+    }
+    EXPECT_EQ(math.levelOffset[waveLevelCount - 1] + math.levelLength[waveLevelCount - 1], waveLevelsLength);
+}
+
 TEST(AudioMathTest, StartsAt44100AndFollowsTheSampleRate)
 {
     AudioMath math;
-    EXPECT_DOUBLE_EQ(math.omegaBase, 50.0 * juce::MathConstants<double>::pi / 44100.0);
-    EXPECT_EQ(math.levelOffset[11], 16376);
-    EXPECT_EQ(math.levelLength[11], 4);
-    EXPECT_EQ(math.powersOfTwo[11], 2048);
-    EXPECT_EQ(math.levelOffset[11] + math.levelLength[11], waveLevelsLength);
-
-    math.setSampleRate(48000.0);
-    EXPECT_DOUBLE_EQ(math.omegaBase, 50.0 * juce::MathConstants<double>::pi / 48000.0);
-    EXPECT_DOUBLE_EQ(math.tableStep, 8192.0 / 48000.0);
-    EXPECT_EQ(math.sampleRateFloat, 48000.0f);
+    EXPECT_EQ(math.sampleRate, 44100.0);
+    for (const double rate : { 44100.0, 48000.0, 22050.0 })
+    {
+        math.setSampleRate(rate);
+        EXPECT_EQ(math.sampleRateFloat, (float) rate);
+        // An LFO at 1 Hz plays one whole period per second of samples.
+        EXPECT_DOUBLE_EQ(math.tableStep * rate, (double) wavePeriodLength);
+        // The lowest cutoff, 50 Hz, as an angle per sample (omega = pi f / rate).
+        EXPECT_DOUBLE_EQ(math.omegaBase * rate / juce::MathConstants<double>::pi, 50.0);
+        EXPECT_EQ(math.filterSteps, rate >= 44100.0 ? 1 : 2);
+    }
 }
 
 TEST(AudioMathTest, TransportRules)
@@ -247,11 +262,4 @@ TEST(AudioMathTest, TransportRules)
     math.advance(24000);
     EXPECT_DOUBLE_EQ(math.getSongPosition(), 10.0);
     EXPECT_DOUBLE_EQ(math.getSongTime(), 6.5);
-}
-
-TEST(AudioMathTest, ModuleConstants)
-{
-    EXPECT_DOUBLE_EQ(eightAndAHalfLn2, 8.5 * std::log(2.0));
-    EXPECT_EQ(squareRootOfTwo, std::sqrt(2.0f));
-    EXPECT_EQ(oneOverLn2, 1.0f / std::log(2.0f));
 }

@@ -13,7 +13,6 @@ struct BareProcessor : AudioProcessorBase
     void processSubBlock(juce::AudioSampleBuffer&, juce::MidiBuffer&, int32_t, int32_t) override {}
 
     using AudioProcessorBase::addParameter;
-    using AudioProcessorBase::addReservedParameters;
     using AudioProcessorBase::addWaveParameter;
 };
 
@@ -27,8 +26,8 @@ struct Consumer : AudioNode
 TEST(Parameter, RegistrationNumbersParametersInOrderAndStartsAtZero)
 {
     BareProcessor processor;
-    auto* first = processor.addParameter("First", 0, 0);
-    auto* second = processor.addParameter("Second", 3, 0);
+    auto* first = processor.addParameter("First", 0, ParameterKind::continuous, 0);
+    auto* second = processor.addParameter("Second", 3, ParameterKind::choice, 0);
 
     EXPECT_EQ(first->getIndex(), 0);
     EXPECT_EQ(second->getIndex(), 1);
@@ -44,22 +43,6 @@ TEST(Parameter, RegistrationNumbersParametersInOrderAndStartsAtZero)
     EXPECT_EQ(first->getMath(), processor.getMath());
     EXPECT_EQ(first->output->length, 1);
     EXPECT_EQ(first->output->channelCount, 1);
-}
-
-TEST(Parameter, ReservedParametersAreThirteenForcedOnlySlots)
-{
-    BareProcessor processor;
-    processor.addParameter("Before", 0, 0);
-    processor.addReservedParameters();
-
-    ASSERT_EQ(processor.getParameterCount(), 14);
-    for (int32_t i = 1; i < 14; ++i)
-    {
-        auto* reserved = processor.getParameterObject(i);
-        EXPECT_EQ(reserved->getName(), "X (Reserved)");
-        EXPECT_EQ(reserved->eventCode, 65);
-        EXPECT_EQ(reserved->getStepCount(), 0);
-    }
 }
 
 TEST(Parameter, StepIndexDecodesTheChoiceWithTheSharedRule)
@@ -80,7 +63,7 @@ TEST(Parameter, StepIndexDecodesTheChoiceWithTheSharedRule)
     for (const auto& c : cases)
     {
         BareProcessor processor;
-        auto* parameter = processor.addParameter("P", c.steps, 0);
+        auto* parameter = processor.addParameter("P", c.steps, c.steps == 0 ? ParameterKind::continuous : ParameterKind::choice, 0);
         processor.setParameterValue(0, c.value, true);
         EXPECT_EQ(parameter->stepIndex(), c.expected) << c.steps << " steps, value " << c.value;
         EXPECT_EQ(parameter->stepIndex(), parameter->output->stepIndex());
@@ -112,7 +95,7 @@ TEST(Parameter, WaveParameterIsAContinuousPointValueWithoutBufferUntilConnected)
 TEST(Parameter, EveryConnectedNodeReadsTheStoredValueInPlace)
 {
     BareProcessor processor;
-    auto* parameter = processor.addParameter("Master Volume", 0, 0);
+    auto* parameter = processor.addParameter("Master Volume", 0, ParameterKind::continuous, 0);
     Consumer first(&processor), second(&processor);
     parameter->output->connect(*first.input);
     parameter->output->connect(*second.input);

@@ -5,7 +5,7 @@
 #include "dsp/Wave.h"
 #include "events/Event.h"
 #include "processor/AudioProcessor.h"
-#include "processor/ParameterIndex.h"
+#include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

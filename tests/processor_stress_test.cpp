@@ -10,7 +10,7 @@
 #include "dsp/Wave.h"
 #include "events/EventQueue.h"
 #include "processor/AudioProcessor.h"
-#include "processor/ParameterIndex.h"
+#include "processor/ParameterTable.h"
 
 #include <atomic>
 #include <chrono>
@@ -123,8 +123,8 @@ int32_t pickParameter(juce::Random& random)
         case 2: return P::visibleWave;
         case 3:
         case 4:
-        case 5: return AudioProcessor::firstWavePointIndex + random.nextInt(P::parameterCount - AudioProcessor::firstWavePointIndex);
-        default: return random.nextInt(AudioProcessor::firstWavePointIndex);
+        case 5: return ParameterIndex::firstWavePoint + random.nextInt(P::parameterCount - ParameterIndex::firstWavePoint);
+        default: return random.nextInt(ParameterIndex::firstWavePoint);
     }
 }
 

@@ -12,8 +12,8 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
 
 namespace
 {
-constexpr int lfoWaveIndex[] = { 6, 8, 10, 12 };
-constexpr int visibleWaveIndex = 34;
+constexpr int lfoWaveIndex[] = { ParameterIndex::lfo1Wave, ParameterIndex::lfo2Wave, ParameterIndex::lfo3Wave, ParameterIndex::lfo4Wave };
+constexpr int visibleWaveIndex = ParameterIndex::visibleWave;
 
 bool playsWave(AudioProcessor& processor, int lfo, int wave)
 {
@@ -61,29 +61,45 @@ public:
 };
 } // namespace
 
-TEST(ProductProcessor, ParameterNamesAndCount)
+TEST(ProductProcessor, HostSeesEveryParameterAtItsNumberWithItsName)
 {
+    // The numbers are what hosts and stored programs use; they never change.
+    namespace P = ParameterIndex;
+    struct Case
+    {
+        int32_t index;
+        int hostNumber;
+        const char* name;
+        int steps;
+    };
+    const Case cases[] = {
+        { P::filter1Cutoff, 0, "Filter 1Cutoff", 0 },     { P::filter1Res, 1, "Filter 1Res.", 0 },
+        { P::filter1Type, 2, "Filter 1Type", 11 },        { P::filter2Type, 5, "Filter 2Type", 11 },
+        { P::lfo1Wave, 6, "LFO 1 Wave", 11 },             { P::lfo1LoopLength, 7, "LFO 1 Loop Length", 18 },
+        { P::lfo1ToCut1, 14, "LFO 1 -> Cut. 1", 0 },      { P::lfo2ToCut1, 15, "LFO 2 -> Cut. 1", 0 },
+        { P::lfo4ToRes2, 29, "LFO 4 -> Res. 2", 0 },      { P::lfo4ToVolume, 33, "LFO 4 -> Volume", 0 },
+        { P::visibleWave, 34, "Visible Wave", 10 },       { P::interpolation, 35, "Interpolation", 3 },
+        { P::masterVolume, 36, "Master Volume", 0 },      { P::masterPan, 37, "Master Pan", 0 },
+        { P::filter1Pan, 38, "Filter 1 Pan", 0 },         { P::filter2Vol, 41, "Filter 2 Vol.", 0 },
+        { P::filterRouting, 42, "Filter Routing", 2 },    { P::lfo1SpeedType, 43, "LFO 1 Speed Type", 2 },
+        { P::lfo4Speed, 50, "LFO 4 Speed", 0 },           { P::lfo1ToPan1, 51, "LFO 1 -> Pan 1", 0 },
+        { P::lfo4ToVol1, 58, "LFO 4 -> Vol. 1", 0 },      { P::lfo4ToVol2, 66, "LFO 4 -> Vol. 2", 0 },
+        { P::lfo1ToPan, 67, "LFO 1 -> Pan", 0 },          { P::lfo4ToPan, 70, "LFO 4 -> Pan", 0 },
+        { P::firstReserved, 71, "X (Reserved)", 0 },      { P::firstReserved + P::reservedCount - 1, 83, "X (Reserved)", 0 },
+        { P::wavePoint(0, 0, P::pointX), 84, "Wave1.1 X", 0 },    { P::wavePoint(0, 0, P::pointType), 86, "Wave1.1 Type", 0 },
+        { P::wavePoint(0, 19, P::pointType), 143, "Wave1.20 Type", 0 }, { P::wavePoint(1, 0, P::pointX), 144, "Wave2.1 X", 0 },
+        { P::wavePoint(9, 19, P::pointType), 683, "Wave10.20 Type", 0 }, { P::wavePoint(0, 20, P::pointX), 684, "Wave1.21 X", 0 },
+        { P::wavePoint(9, 39, P::pointType), 1283, "Wave10.40 Type", 0 },
+    };
+
     AudioProcessor processor;
     ASSERT_EQ(processor.getNumParameters(), 1284);
-    const std::pair<int, const char*> names[] = {
-        { 0, "Filter 1Cutoff" }, { 1, "Filter 1Res." }, { 5, "Filter 2Type" }, { 7, "LFO 1 Loop Length" },
-        { 14, "LFO 1 -> Cut. 1" }, { 15, "LFO 2 -> Cut. 1" }, { 29, "LFO 4 -> Res. 2" }, { 33, "LFO 4 -> Volume" },
-        { 34, "Visible Wave" }, { 35, "Interpolation" }, { 36, "Master Volume" }, { 37, "Master Pan" },
-        { 38, "Filter 1 Pan" }, { 41, "Filter 2 Vol." }, { 42, "Filter Routing" }, { 43, "LFO 1 Speed Type" },
-        { 50, "LFO 4 Speed" }, { 51, "LFO 1 -> Pan 1" }, { 58, "LFO 4 -> Vol. 1" }, { 66, "LFO 4 -> Vol. 2" },
-        { 67, "LFO 1 -> Pan" }, { 70, "LFO 4 -> Pan" }, { 71, "X (Reserved)" }, { 83, "X (Reserved)" },
-        { 84, "Wave1.1 X" }, { 86, "Wave1.1 Type" }, { 143, "Wave1.20 Type" }, { 144, "Wave2.1 X" },
-        { 683, "Wave10.20 Type" }, { 684, "Wave1.21 X" }, { 1283, "Wave10.40 Type" },
-    };
-    for (const auto& [index, name] : names)
-        EXPECT_EQ(processor.getParameterName(index), juce::String(name)) << index;
-
-    const std::pair<int, int> steps[] = { { 2, 11 }, { 6, 11 }, { 7, 18 }, { 34, 10 }, { 35, 3 }, { 42, 2 }, { 43, 2 }, { 0, 0 }, { 84, 0 } };
-    for (const auto& [index, count] : steps)
-        EXPECT_EQ(processor.getParameterObject(index)->getStepCount(), count) << index;
-
-    EXPECT_EQ(AudioProcessor::wavePointIndex(9, 39, 2), 1283);
-    EXPECT_EQ(AudioProcessor::wavePointIndex(1, 0, 0), 144);
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.index, c.hostNumber) << c.name;
+        EXPECT_EQ(processor.getParameterName(c.hostNumber), juce::String(c.name)) << c.hostNumber;
+        EXPECT_EQ(processor.getParameterObject(c.hostNumber)->getStepCount(), c.steps) << c.hostNumber;
+    }
 }
 
 TEST(ProductProcessor, LfoWavesAfterConstructionAndAfterChoices)
@@ -124,7 +140,7 @@ TEST(ProductProcessor, APointChangeMarksOnlyItsWave)
     for (int w = 0; w < 10; ++w)
         ASSERT_FALSE(processor.getWave(w).isDirty());
 
-    const int index = AudioProcessor::wavePointIndex(4, 25, 1);
+    const int index = ParameterIndex::wavePoint(4, 25, ParameterIndex::pointY);
     processor.setParameter(index, processor.getParameter(index) > 0.5f ? 0.1f : 0.9f);
     for (int w = 0; w < 10; ++w)
         EXPECT_EQ(processor.getWave(w).isDirty(), w == 4) << w;

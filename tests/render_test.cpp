@@ -104,7 +104,7 @@ TEST_F(Renderer, MatchesTheProcessorSampleForSample)
     {
         veld::AudioProcessor source;
         source.setCurrentProgram(21);
-        source.setParameter(1, 0.8f);
+        source.setParameter(veld::ParameterIndex::filter1Res, 0.8f);
         source.getStateInformation(state);
         ASSERT_TRUE(folder.getChildFile("state.bin").replaceWithData(state.getData(), state.getSize()));
     }
@@ -124,8 +124,8 @@ TEST_F(Renderer, MatchesTheProcessorSampleForSample)
     processor.setPlayHead(&head);
     processor.prepareToPlay(rate, block);
     processor.setStateInformation(state.getData(), (int) state.getSize());
-    processor.setParameter(0, 0.3f);
-    processor.setParameter(7, 0.2f);
+    processor.setParameter(veld::ParameterIndex::filter1Cutoff, 0.3f);
+    processor.setParameter(veld::ParameterIndex::lfo1LoopLength, 0.2f);
     auto expected = input;
     juce::MidiBuffer midi;
     for (int start = 0; start < expected.getNumSamples(); start += block)
@@ -174,7 +174,8 @@ TEST_F(Renderer, DemoMonoInputListsAndSavedState)
     juce::StringArray lines;
     lines.addLines(run.output.trimEnd());
     ASSERT_EQ(lines.size(), 1284);
-    EXPECT_EQ(lines[2], "2\tFilter 1Type\t11");
+    EXPECT_EQ(lines[2], "2\tFilter 1Type\t11\tOff | 6dB LP | 6dB HP | 12dB LP | 12dB HP | 12dB BP | 12dB Peak | 12dB Notch | 24dB LP | 24dB HP | 24dB BP");
+    EXPECT_EQ(lines[0], "0\tFilter 1Cutoff\t0");
     EXPECT_EQ(lines[1283], "1283\tWave10.40 Type\t0");
 
     run = runRenderer({ "--list-programs" }, juce::ChildProcess::wantStdOut);

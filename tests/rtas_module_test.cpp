@@ -94,20 +94,20 @@ TEST_F(RtasInstance, ConstructionInstalledTheFactorySettings)
 TEST_F(RtasInstance, ParametersAreTheProcessors)
 {
     EXPECT_EQ(d.getParameterCount(plugIn), 1284);
-    d.setParameter(plugIn, 5, 0.375f);
-    EXPECT_EQ(d.getParameter(plugIn, 5), 0.375f);
+    d.setParameter(plugIn, ParameterIndex::filter2Type, 0.375f);
+    EXPECT_EQ(d.getParameter(plugIn, ParameterIndex::filter2Type), 0.375f);
 }
 
 TEST_F(RtasInstance, SettingsChunkHoldsTheWholeStateAndRestoresIt)
 {
-    d.setParameter(plugIn, 5, 0.25f);
+    d.setParameter(plugIn, ParameterIndex::filter2Type, 0.25f);
     const auto saved = chunk();
     ASSERT_EQ(saved.size(), 165252u);
     EXPECT_EQ(saved[0], 6);
 
-    d.setParameter(plugIn, 5, 0.75f);
+    d.setParameter(plugIn, ParameterIndex::filter2Type, 0.75f);
     EXPECT_EQ(d.setChunk(plugIn, saved.data(), (int32_t) saved.size()), 1);
-    EXPECT_EQ(d.getParameter(plugIn, 5), 0.25f);
+    EXPECT_EQ(d.getParameter(plugIn, ParameterIndex::filter2Type), 0.25f);
 
     // Too small a buffer gets nothing; a damaged chunk changes nothing.
     std::vector<uint8_t> small(100);

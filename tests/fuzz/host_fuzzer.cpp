@@ -248,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             case 0:
             {
-                const int index = (int) (bytes.word() % (AudioProcessor::firstWavePointIndex + 1200 + 4)) - 2;
+                const int index = (int) (bytes.word() % (ParameterIndex::firstWavePoint + 1200 + 4)) - 2;
                 session.processor.setParameter(index, parameterValue(bytes));
                 if (auto* parameter = session.processor.getParameterObject(index))
                     check(parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f);

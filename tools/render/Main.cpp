@@ -4,6 +4,7 @@
 #include "DemoSong.h"
 #include "RenderOptions.h"
 #include "processor/AudioProcessor.h"
+#include "processor/ParameterTable.h"
 
 #include <chrono>
 #include <cmath>
@@ -175,20 +176,18 @@ bool writeOutput(const juce::File& file, const juce::AudioBuffer<float>& audio, 
 }
 
 // A parameter named by its index or by its exact name; -1 when there is none.
-int findParameter(const juce::AudioProcessor& processor, const juce::String& key)
+// A parameter's index, given as its index or its exact host name; -1 for neither.
+int findParameter(const juce::String& key)
 {
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
-    auto& host = const_cast<juce::AudioProcessor&>(processor);
-    const int count = host.getNumParameters();
+    const int count = veld::ParameterIndex::parameterCount;
     if (key.containsOnly("0123456789") && key.isNotEmpty())
     {
         const int index = key.getIntValue();
         return index < count && key.length() <= 5 ? index : -1;
     }
     for (int i = 0; i < count; ++i)
-        if (host.getParameterName(i) == key)
+        if (veld::ParameterTable::parameterName(i) == key)
             return i;
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     return -1;
 }
 
@@ -199,12 +198,19 @@ int listPrograms(veld::AudioProcessor& processor)
     return 0;
 }
 
-int listParameters(veld::AudioProcessor& processor)
+// Index, name and number of choices of every parameter, and the names of the choices.
+int listParameters()
 {
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
-    for (int i = 0; i < processor.getNumParameters(); ++i)
-        std::printf("%d\t%s\t%d\n", i, processor.getParameterName(i).toRawUTF8(), processor.getParameterObject(i)->getStepCount());
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    for (int i = 0; i < veld::ParameterIndex::parameterCount; ++i)
+    {
+        const auto row = veld::ParameterTable::row(i);
+        juce::StringArray choices;
+        for (int c = 0; row.choices != nullptr && c < row.choices->count; ++c)
+            choices.add(row.choices->names[c]);
+        const auto line = juce::String(i) + "\t" + veld::ParameterTable::parameterName(i) + "\t" + juce::String(row.steps)
+                        + (choices.isEmpty() ? juce::String() : "\t" + choices.joinIntoString(" | "));
+        std::printf("%s\n", line.toRawUTF8());
+    }
     return 0;
 }
 
@@ -243,7 +249,7 @@ int renderToFile(const RenderOptions& options)
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
     for (const auto& setting : options.settings)
     {
-        const int index = findParameter(processor, setting.parameter);
+        const int index = findParameter(setting.parameter);
         if (index < 0)
             return fail("no parameter '" + setting.parameter + "' (give an index from 0 to " + juce::String(processor.getNumParameters() - 1) + " or an exact name)");
         processor.setParameter(index, setting.value);
@@ -312,10 +318,12 @@ int main(int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    if (options->listPrograms || options->listParameters)
+    if (options->listParameters)
+        return listParameters();
+    if (options->listPrograms)
     {
         veld::AudioProcessor processor;
-        return options->listPrograms ? listPrograms(processor) : listParameters(processor);
+        return listPrograms(processor);
     }
     return renderToFile(*options);
 }

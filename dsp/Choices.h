@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// The choices of the discrete parameters, by step index, and their step counts. A parameter with N
-// steps stores choice i as i / N.
+// The choices of the discrete settings, by step index, as the signal path decodes them. A setting
+// with N choices stores choice i as i / N; each enumeration ends with its count. Their names, as
+// the host and the editor show them, are in the parameter table.
 namespace veld
 {
 
@@ -19,10 +20,11 @@ enum class FilterType : int32_t
     notch12,
     lp24,
     hp24,
-    bp24
+    bp24,
+    count
 };
-inline constexpr int32_t filterTypeSteps = 11;
 
+// "Off", or the wave an LFO plays.
 enum class LfoWave : int32_t
 {
     off,
@@ -35,9 +37,9 @@ enum class LfoWave : int32_t
     wave7,
     wave8,
     wave9,
-    wave10
+    wave10,
+    count
 };
-inline constexpr int32_t lfoWaveSteps = 11;
 
 // Musical lengths of one LFO period.
 enum class LoopLength : int32_t
@@ -59,33 +61,48 @@ enum class LoopLength : int32_t
     bars4,
     bars8,
     bars16,
-    bars32
+    bars32,
+    count
 };
-inline constexpr int32_t loopLengthSteps = 18;
 
 enum class SpeedType : int32_t
 {
     beat,
-    fixed
+    fixed,
+    count
 };
-inline constexpr int32_t speedTypeSteps = 2;
 
 enum class Interpolation : int32_t
 {
     none,
     linear,
-    cubic
+    cubic,
+    count
 };
-inline constexpr int32_t interpolationSteps = 3;
 
 enum class FilterRouting : int32_t
 {
     serial,
-    parallel
+    parallel,
+    count
 };
-inline constexpr int32_t filterRoutingSteps = 2;
 
-inline constexpr int32_t visibleWaveSteps = 10;
+// The wave shown in the waveform editor, 0 ... 9.
+inline constexpr int32_t visibleWaveCount = 10;
+
+// The number of choices of a choice enumeration.
+template <typename Choice>
+constexpr int32_t choiceCount()
+{
+    return static_cast<int32_t>(Choice::count);
+}
+
+// The value that stores a choice.
+template <typename Choice>
+constexpr float choiceValue(Choice choice)
+{
+    return (float) static_cast<int32_t>(choice) / (float) choiceCount<Choice>();
+}
 
 // A wave point's type value; the renderer counts a soft point once, a medium one twice and a sharp
 // one three times.
