@@ -189,6 +189,12 @@ void drawBottomBar(juce::Graphics& g, const Typefaces& fonts)
     sectionCaption(g, fonts, "MASTER", { 690.0f, (float) layout::masterPanDisplay.y, 66.0f, 16.0f }, juce::Justification::centredRight);
 }
 
+// The information line's text starts right at its left edge, so its box reaches a little further.
+juce::Rectangle<int> infoBox()
+{
+    return { layout::infoX - 11, layout::infoY - 7, 360, 60 };
+}
+
 void drawInfoArea(juce::Graphics& g, const Typefaces& fonts)
 {
     drawPlate(g, { 577, 357, 378, 79 }, plateRadius);
@@ -196,11 +202,6 @@ void drawInfoArea(juce::Graphics& g, const Typefaces& fonts)
     drawLogo(g, fonts, { (float) layout::logo.x, (float) layout::logo.y }, 1.0f, false);
 }
 } // namespace
-
-juce::Rectangle<int> infoBox()
-{
-    return { layout::infoX - 11, layout::infoY - 7, 360, 60 };
-}
 
 void drawBackground(juce::Graphics& g, const Typefaces& fonts)
 {

@@ -7,7 +7,4 @@ namespace veld::artwork
 // The 959 x 471 main panel: chassis, framed sections around the controls, captions, the wave field,
 // the information line's box and the maker's logo.
 void drawBackground(juce::Graphics& g, const Typefaces& fonts);
-
-// Where the sections lie, for the background and for the highlighted logo cut from it.
-juce::Rectangle<int> infoBox();
 } // namespace veld::artwork
