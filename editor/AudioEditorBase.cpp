@@ -68,6 +68,9 @@ void AudioEditorBase::timerCallback()
     QueuedParameter change;
     while (parameterQueue.pop(change))
     {
+        // The processor passes a host's value on as it came, past the ends or infinite too; the
+        // controls draw what it was stored as.
+        change.value = juce::jlimit(0.0f, 1.0f, change.value);
         const auto found = controlsByParameter.find(change.index);
         if (found != controlsByParameter.end())
             for (auto* control : found->second)

@@ -1,4 +1,5 @@
 #include "plugin/PluginAudioProcessor.h"
+#include "editor/AudioEditor.h"
 
 namespace veld
 {
@@ -14,5 +15,7 @@ void PluginAudioProcessor::setPlayHead(juce::AudioPlayHead* host)
     playHead.setHost(host);
     AudioProcessor::setPlayHead(host != nullptr ? &playHead : nullptr);
 }
+
+juce::AudioProcessorEditor* PluginAudioProcessor::createProductEditor() { return new AudioEditor(*this); }
 
 } // namespace veld

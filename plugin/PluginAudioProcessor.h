@@ -7,7 +7,7 @@ namespace veld
 {
 
 // The processor as JUCE's format wrappers (VST, VST3, LV2, Standalone) create it: the product
-// processor, reading the host's transport through a HostPlayHead.
+// processor with its editor, reading the host's transport through a HostPlayHead.
 class PluginAudioProcessor : public AudioProcessor
 {
 public:
@@ -15,6 +15,10 @@ public:
     ~PluginAudioProcessor() override;
 
     void setPlayHead(juce::AudioPlayHead* host) override;
+    bool hasEditor() const override { return true; }
+
+protected:
+    juce::AudioProcessorEditor* createProductEditor() override;
 
 private:
     HostPlayHead playHead;

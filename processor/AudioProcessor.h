@@ -31,7 +31,8 @@ public:
     AudioProcessor();
     ~AudioProcessor() override;
 
-    bool hasEditor() const override { return false; } // the editor is still to come
+    // The engine alone has no editor: the deliverables' processors bring theirs.
+    bool hasEditor() const override { return false; }
 
     void prepareBlock(int32_t numSamples) override;
     void processSubBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int32_t start, int32_t length) override;

@@ -222,9 +222,10 @@ void AudioProcessorBase::setParameterValue(int32_t index, float value, bool forc
     if (parameter == nullptr)
         return;
 
-    // A value that is not a number or infinite has no meaning for any parameter (and a NaN would
-    // pass the clamp below unchanged), so it is dropped before anything is stored or announced.
-    if (! std::isfinite(value))
+    // A NaN has no meaning for any parameter (and would pass the clamp below unchanged), so it is
+    // dropped before anything is stored or announced; an infinity is clamped like any value past
+    // the ends.
+    if (std::isnan(value))
         return;
 
     if (value == parameter->getValue() && ! force)

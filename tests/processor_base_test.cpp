@@ -277,22 +277,38 @@ TEST_F(ParameterSetting, ReservedSlotsChangeOnlyWithForceButTheEditorHearsEveryA
     EXPECT_TRUE(events.records.empty());
 }
 
-TEST_F(ParameterSetting, ValuesThatAreNotFiniteAreIgnoredEntirely)
+TEST_F(ParameterSetting, NotANumberIsIgnoredEntirely)
 {
     startFrom({ { TestProcessor::cutoff, 0.5f }, { TestProcessor::lfoWave, 0.5f }, { TestProcessor::firstWavePoint, 0.5f } });
     const auto before = allValues();
 
-    for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                       -std::numeric_limits<float>::infinity() })
-        for (int32_t index : { TestProcessor::cutoff, TestProcessor::lfoWave, TestProcessor::firstWavePoint })
-        {
-            processor.setParameter(index, bad);
-            processor.setParameterValue(index, bad, true);
-        }
+    for (int32_t index : { TestProcessor::cutoff, TestProcessor::lfoWave, TestProcessor::firstWavePoint })
+    {
+        processor.setParameter(index, std::numeric_limits<float>::quiet_NaN());
+        processor.setParameterValue(index, std::numeric_limits<float>::quiet_NaN(), true);
+    }
 
     EXPECT_EQ(allValues(), before);
     EXPECT_TRUE(events.records.empty());
     EXPECT_TRUE(editor->queued.empty());
+}
+
+TEST_F(ParameterSetting, InfinitiesAreClampedToTheEnds)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (int32_t index : { TestProcessor::cutoff, TestProcessor::lfoWave, TestProcessor::firstWavePoint })
+    {
+        startFrom({ { index, 0.5f } });
+        processor.setParameter(index, infinity);
+        EXPECT_EQ(value(index), 1.0f) << index;
+        processor.setParameter(index, -infinity);
+        EXPECT_EQ(value(index), 0.0f) << index;
+
+        // The editor hears of both, as passed in.
+        ASSERT_GE(editor->queued.size(), 2u);
+        EXPECT_EQ(editor->queued[editor->queued.size() - 2].value, infinity);
+        EXPECT_EQ(editor->queued.back().value, -infinity);
+    }
 }
 
 //==================================================================================================

@@ -169,8 +169,7 @@ TEST_F(VstModule, RecordCarriesTheProductIdentity)
     EXPECT_NE(effect->setParameter, nullptr);
     EXPECT_NE(effect->getParameter, nullptr);
 
-    const int32_t editorFlag = veld::AudioProcessor().hasEditor() ? effFlagsHasEditor : 0;
-    EXPECT_EQ(effect->flags, editorFlag | effFlagsCanReplacing | effFlagsProgramChunks);
+    EXPECT_EQ(effect->flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks);
 }
 
 TEST_F(VstModule, DispatcherAnswersTheProductNamesAndVersions)

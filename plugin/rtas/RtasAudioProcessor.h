@@ -11,6 +11,11 @@ class RtasAudioProcessor : public AudioProcessor
 {
 public:
     explicit RtasAudioProcessor(const juce::File& settingsRoot);
+
+    bool hasEditor() const override { return true; }
+
+protected:
+    juce::AudioProcessorEditor* createProductEditor() override;
 };
 
 } // namespace veld

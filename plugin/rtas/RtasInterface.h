@@ -53,6 +53,18 @@ struct MorvaneRtasDescriptor
     int32_t (*getChunk)(void* plugIn, void* data, int32_t size);
     // Returns 1 when the chunk was loaded, 0 when it was refused and nothing changed.
     int32_t (*setChunk)(void* plugIn, const void* data, int32_t size);
+
+    // The editor, on the host's user interface thread (the one that opened the module). Its size
+    // in pixels; returns 1.
+    int32_t (*getEditorSize)(void* plugIn, int32_t* width, int32_t* height);
+    // Opens the editor inside the host's native window (on Linux an X11 Window, passed as a
+    // pointer-sized value); returns 1 when it is open, 0 for no window. Opening an open editor
+    // moves it into the new window.
+    int32_t (*openEditor)(void* plugIn, void* parentWindow);
+    // Lets the editor draw and answer input; the host calls it often (every 10 to 50 ms).
+    void (*idleEditor)(void* plugIn);
+    // Closes the editor; nothing when it is closed.
+    void (*closeEditor)(void* plugIn);
 };
 
 int32_t WinPlugInOpen(void);

@@ -9,6 +9,9 @@ namespace veld
 
 namespace
 {
+    constexpr int32_t editorWidth = 959;
+    constexpr int32_t editorHeight = 471;
+
     RtasPlugIn& instance(void* plugIn) { return *static_cast<RtasPlugIn*>(plugIn); }
 
     constexpr MorvaneRtasStemFormat stemFormats[] = { { 2, 2 } };
@@ -57,6 +60,21 @@ namespace
         return loadable ? 1 : 0;
     }
 
+    int32_t getEditorSize(void* plugIn, int32_t* width, int32_t* height)
+    {
+        // The editor's size is fixed; no editor need be open to ask.
+        juce::ignoreUnused(plugIn);
+        if (width != nullptr)
+            *width = editorWidth;
+        if (height != nullptr)
+            *height = editorHeight;
+        return 1;
+    }
+
+    int32_t openEditor(void* plugIn, void* parentWindow) { return instance(plugIn).openEditor(parentWindow) ? 1 : 0; }
+    void idleEditor(void*) { RtasPlugIn::idleEditor(); }
+    void closeEditor(void* plugIn) { instance(plugIn).closeEditor(); }
+
     const MorvaneRtasDescriptor rtasDescriptor {
         identity::manufacturerCode,
         identity::makerName,
@@ -76,6 +94,10 @@ namespace
         getChunkSize,
         getChunk,
         setChunk,
+        getEditorSize,
+        openEditor,
+        idleEditor,
+        closeEditor,
     };
 } // namespace
 
@@ -86,7 +108,39 @@ RtasPlugIn::RtasPlugIn(const juce::File& settingsRoot) : processor(settingsRoot)
 
 RtasPlugIn::~RtasPlugIn()
 {
+    closeEditor();
     processor.setPlayHead(nullptr);
+}
+
+bool RtasPlugIn::openEditor(void* parentWindow)
+{
+    if (parentWindow == nullptr)
+        return false;
+
+    closeEditor();
+    editor.reset(processor.createEditorIfNeeded());
+    if (editor == nullptr)
+        return false;
+
+    editor->setOpaque(true);
+    editor->setVisible(true);
+    editor->addToDesktop(0, parentWindow);
+    return true;
+}
+
+void RtasPlugIn::closeEditor()
+{
+    if (editor == nullptr)
+        return;
+
+    processor.editorBeingDeleted(editor.get());
+    editor.reset();
+}
+
+void RtasPlugIn::idleEditor()
+{
+    // The host's thread is the message thread: pending repaints, timers and input run here.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
 }
 
 const MorvaneRtasDescriptor& RtasPlugIn::descriptor()

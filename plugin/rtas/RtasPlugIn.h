@@ -21,10 +21,16 @@ public:
     void process(const MorvaneRtasTransport* transport, const float* const* inputs, float* const* outputs, int32_t numSamples);
     RtasAudioProcessor& getProcessor() { return processor; }
 
+    // The editor in the host's native window (see RtasInterface.h).
+    bool openEditor(void* parentWindow);
+    void closeEditor();
+    static void idleEditor();
+
 private:
     juce::Optional<PositionInfo> getPosition() const override;
 
     RtasAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
     MorvaneRtasTransport currentTransport {};
     bool hasTransport = false;
 

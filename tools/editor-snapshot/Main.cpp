@@ -1,0 +1,40 @@
+// Draws the product's editor, opened on a factory program as a host opens it, to a PNG file.
+// Usage: veld-editor-snapshot [file] [program] (default docs/editor.png, program 0).
+
+#include "editor/AudioEditor.h"
+#include "processor/AudioProcessor.h"
+#include <iostream>
+
+using namespace veld;
+
+namespace
+{
+class ProductWithItsEditor : public AudioProcessor
+{
+public:
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createProductEditor() override { return new AudioEditor(*this); }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(argc > 1 ? argv[1] : "docs/editor.png");
+    const int program = argc > 2 ? juce::String(argv[2]).getIntValue() : 0;
+
+    ProductWithItsEditor processor;
+    processor.setCurrentProgram(program);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditorIfNeeded());
+    dynamic_cast<AudioEditor&>(*editor).timerCallback();
+
+    const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    processor.editorBeingDeleted(editor.get());
+    editor.reset();
+
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    const bool written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream);
+    std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
+    return written ? 0 : 1;
+}
