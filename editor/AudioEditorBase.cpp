@@ -25,7 +25,8 @@ AudioEditorBase::AudioEditorBase(AudioProcessorBase& processorToUse)
 
 AudioEditorBase::~AudioEditorBase()
 {
-    disconnectFromProcessor();
+    // Waits for a push under way on another thread; none starts afterwards.
+    processor->disconnectEditor(&inbox);
     stopTimer();
     // The last added first; the background panel takes every control placed on it along.
     deleteAllChildren();
@@ -33,14 +34,11 @@ AudioEditorBase::~AudioEditorBase()
     layout.reset();
 }
 
-void AudioEditorBase::disconnectFromProcessor() { processor->disconnectEditor(this); }
-
 void AudioEditorBase::finishConstruction() { startTimer(updatePeriodMs); }
 
-void AudioEditorBase::queueParameterChange(int32_t parameterIndex, float value)
-{
-    parameterQueue.push({ parameterIndex, value });
-}
+void AudioEditorBase::queueParameterChange(int32_t parameterIndex, float value) { inbox.queueParameterChange(parameterIndex, value); }
+
+void AudioEditorBase::parameterDelivered(int, float) {}
 
 void AudioEditorBase::setParameterFromEditor(int parameterIndex, float value)
 {
@@ -71,11 +69,11 @@ void AudioEditorBase::timerCallback()
     while (parameterQueue.pop(change))
     {
         const auto found = controlsByParameter.find(change.index);
-        if (found == controlsByParameter.end())
-            continue;
+        if (found != controlsByParameter.end())
+            for (auto* control : found->second)
+                control->parameterChanged(change.index, change.value);
 
-        for (auto* control : found->second)
-            control->parameterChanged(change.index, change.value);
+        parameterDelivered(change.index, change.value);
     }
 
     infoLabel->scrollStep();

@@ -24,10 +24,14 @@ namespace veld
 // on whatever thread set it, and a 50 ms timer on the message thread hands the changes to the
 // controls in the order they were queued. A control's own edit is therefore drawn only when it
 // comes back from the processor.
+//
+// The processor's calls arrive at a listener the editor owns, not at the editor itself: the
+// destructor disconnects it before any member is gone, whereas a call into the editor object
+// could meet destructors of derived classes that have already begun.
 class AudioEditorBase : public juce::AudioProcessorEditor,
                         public ControlEditor,
                         private juce::Timer,
-                        public ParameterListener
+                        public ParameterListenerOwner
 {
 public:
     static constexpr const char* version = "2.2.4";
@@ -36,9 +40,10 @@ public:
     explicit AudioEditorBase(AudioProcessorBase& processor);
     ~AudioEditorBase() override;
 
-    // Any thread. Never waits, never allocates; a full queue drops the change. An override must
-    // call this first, and must keep to the same rules: it may run on the audio thread.
-    void queueParameterChange(int32_t parameterIndex, float value) override;
+    // Any thread. Never waits, never allocates; a full queue drops the change. This is what the
+    // processor's calls do; they reach no code of a derived editor on their thread.
+    void queueParameterChange(int32_t parameterIndex, float value);
+    ParameterListener* getParameterListener() override { return &inbox; }
     // A control's edit: sets the parameter and tells the host, as setParameterNotifyingHost does.
     virtual void setParameterFromEditor(int parameterIndex, float value);
     virtual void beginParameterGesture(int parameterIndex);
@@ -77,12 +82,23 @@ public:
                                     const juce::String& infoText);
 
 protected:
-    // Stops the processor's calls into queueParameterChange and waits for any under way. The
-    // destructor does it first; a derived editor whose override of queueParameterChange touches
-    // its own members calls it first in its own destructor.
-    void disconnectFromProcessor();
+    // Called on the message thread for every change the timer delivers, after the controls have
+    // shown it: where a derived editor reacts to values (greying out controls that have no effect),
+    // whichever thread set them.
+    virtual void parameterDelivered(int parameterIndex, float value);
 
 private:
+    // Pushes the processor's changes into the queue; lives until the destructor has disconnected it.
+    class Inbox final : public ParameterListener
+    {
+    public:
+        explicit Inbox(ParameterQueue& queueToUse) : queue(queueToUse) {}
+        void queueParameterChange(int32_t index, float value) override { queue.push({ index, value }); }
+
+    private:
+        ParameterQueue& queue;
+    };
+
     ParamDisplay* addDisplay(const Parameter& parameter, juce::Rectangle<int> bounds, ParamDisplay::ValueToText valueToText,
                              const juce::String& infoText);
 
@@ -92,6 +108,7 @@ private:
     InfoLabel* infoLabel = nullptr;
     std::unique_ptr<Layout> layout;
     ParameterQueue parameterQueue;
+    Inbox inbox { parameterQueue };
 
     JUCE_DECLARE_NON_COPYABLE(AudioEditorBase)
 };

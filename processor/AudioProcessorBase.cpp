@@ -99,7 +99,11 @@ juce::AudioProcessorEditor* AudioProcessorBase::createEditor()
     // Every control shows the current value once the editor's timer first runs. Connected first,
     // so that a change made on another thread while the values are read is queued as well, after
     // them, instead of being lost.
-    if (auto* listener = dynamic_cast<ParameterListener*>(editor))
+    auto* listener = dynamic_cast<ParameterListener*>(editor);
+    if (auto* owner = dynamic_cast<ParameterListenerOwner*>(editor))
+        listener = owner->getParameterListener();
+
+    if (listener != nullptr)
     {
         connectEditor(listener);
 

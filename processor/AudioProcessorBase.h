@@ -111,8 +111,9 @@ protected:
     virtual void processSubBlock(juce::AudioSampleBuffer& buffer, juce::MidiBuffer& midi, int32_t start, int32_t length) = 0;
     virtual void endBlock(int32_t numSamples);
 
-    // The product's editor for this processor; none by default. An editor that derives from
-    // ParameterListener receives every parameter change until it disconnects itself.
+    // The product's editor for this processor; none by default. An editor that is a
+    // ParameterListener, or a ParameterListenerOwner for the listener it owns, receives every
+    // parameter change until it disconnects that listener.
     virtual juce::AudioProcessorEditor* createProductEditor() { return nullptr; }
 
 private:

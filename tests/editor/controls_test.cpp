@@ -170,6 +170,18 @@ TEST(Layout, MenuItemsAreEighteenPixelsHigh)
     EXPECT_FLOAT_EQ(layout.getPopupMenuFont().getHeight(), 13.8f);
 }
 
+TEST(Layout, PlacesTheMenusTextInsideItsPicture)
+{
+    Layout layout;
+    juce::ComboBox box;
+    box.setSize(78, 15);
+    juce::Label text;
+    layout.positionComboBoxText(box, text);
+    EXPECT_EQ(text.getBounds(), juce::Rectangle<int>(1, 2, 78, 13));
+    EXPECT_FLOAT_EQ(text.getFont().getHeight(), 11.4f);
+    EXPECT_EQ(text.getMinimumHorizontalScale(), 1.0f);
+}
+
 TEST(Layout, PopupBackgroundHasADoubleFrame)
 {
     Layout layout;

@@ -322,3 +322,33 @@ TEST(ProductPictures, SizeTheEditorAndItsControls)
     HorizontalSwitch visibleWave(&*editor, TestProcessor::visibleWave, {});
     EXPECT_EQ(visibleWave.getBounds(), juce::Rectangle<int>(0, 0, 18, 154));
 }
+
+namespace
+{
+class ReactingEditor : public BareEditor
+{
+public:
+    using BareEditor::BareEditor;
+    void parameterDelivered(int index, float value) override
+    {
+        delivered.push_back({ index, value });
+        onMessageThread = onMessageThread && juce::MessageManager::existsAndIsCurrentThread();
+    }
+    std::vector<std::pair<int, float>> delivered;
+    bool onMessageThread = true;
+};
+} // namespace
+
+TEST(EditorReactions, SeeEveryDeliveredChangeOnTheMessageThread)
+{
+    EditorTestProcessor processor;
+    ReactingEditor editor(processor);
+    std::thread automation([&] {
+        editor.queueParameterChange(TestProcessor::lfoWave, 0.1f);
+        editor.queueParameterChange(999, 0.5f); // no control needed
+    });
+    automation.join();
+    editor.timerCallback();
+    EXPECT_EQ(editor.delivered, (std::vector<std::pair<int, float>> { { TestProcessor::lfoWave, 0.1f }, { 999, 0.5f } }));
+    EXPECT_TRUE(editor.onMessageThread);
+}

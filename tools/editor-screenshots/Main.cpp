@@ -4,6 +4,7 @@
 
 #include "editor/AudioEditorBase.h"
 #include "editor/HorizontalSwitch.h"
+#include "editor/Splash.h"
 #include "processor/AudioProcessor.h"
 #include <VeldResources.h>
 #include <iostream>
@@ -144,6 +145,20 @@ int main(int argc, char** argv)
         line.scrollStep();
     lines.push_back(snapshot(line));
     ok &= save(row(lines), folder.getChildFile("info-line.png"));
+
+    // The about screen with its version line, and the logo that opens it, under the pointer.
+    auto* about = new Splash(&editor, &editor.getBackgroundPanel(), VeldResources::about_png, VeldResources::about_pngSize);
+    about->addUpdateLink(juce::String("Your current version is ") + AudioEditorBase::version + " | Check for updates",
+                         Splash::updatePage(AudioEditorBase::version), 340);
+    editor.addChildComponent(about);
+    auto* logo = new SplashClickArea(&editor, about, {});
+    editor.getBackgroundPanel().addAndMakeVisible(logo);
+    logo->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f,
+                                      0.0f, logo, logo, juce::Time(), {}, juce::Time(), 1, false));
+    ok &= save(snapshot(*logo), folder.getChildFile("logo-highlighted.png"));
+    logo->mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f,
+                                   0.0f, logo, logo, juce::Time(), {}, juce::Time(), 1, false));
+    ok &= save(snapshot(editor), folder.getChildFile("about-screen.png"));
 
     return ok ? 0 : 1;
 }
