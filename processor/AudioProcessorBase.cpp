@@ -96,14 +96,19 @@ juce::AudioProcessorEditor* AudioProcessorBase::createEditor()
 {
     auto* editor = createProductEditor();
 
-    // Every control shows the current value once the editor's timer first runs. The editor is
-    // connected afterwards, as JUCE makes it the active editor only once this returns.
-    if (auto* listener = dynamic_cast<ParameterListener*>(editor))
+    // Every control shows the current value once the editor's timer first runs. Connected first,
+    // so that a change made on another thread while the values are read is queued as well, after
+    // them, instead of being lost.
+    auto* listener = dynamic_cast<ParameterListener*>(editor);
+    if (auto* owner = dynamic_cast<ParameterListenerOwner*>(editor))
+        listener = owner->getParameterListener();
+
+    if (listener != nullptr)
     {
+        connectEditor(listener);
+
         for (int32_t index = 0; index < parameterCount; ++index)
             listener->queueParameterChange(index, parameters[(size_t) index]->getValue());
-
-        connectEditor(listener);
     }
 
     return editor;

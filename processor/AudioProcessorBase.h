@@ -38,8 +38,8 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
-    // Creates the product's editor (createProductEditor), queues the current value of every
-    // parameter into it and connects it, so that from then on every change reaches it.
+    // Creates the product's editor (createProductEditor), connects it, so that from then on every
+    // change reaches it, and queues the current value of every parameter into it.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
@@ -117,8 +117,9 @@ protected:
     virtual void processSubBlock(juce::AudioSampleBuffer& buffer, juce::MidiBuffer& midi, int32_t start, int32_t length) = 0;
     virtual void endBlock(int32_t numSamples);
 
-    // The product's editor for this processor; none by default. An editor that derives from
-    // ParameterListener receives every parameter change until it disconnects itself.
+    // The product's editor for this processor; none by default. An editor that is a
+    // ParameterListener, or a ParameterListenerOwner for the listener it owns, receives every
+    // parameter change until it disconnects that listener.
     virtual juce::AudioProcessorEditor* createProductEditor() { return nullptr; }
 
 private:

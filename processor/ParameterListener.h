@@ -18,4 +18,16 @@ public:
     virtual void queueParameterChange(int32_t index, float value) = 0;
 };
 
+// An editor that hands the processor a listener it owns instead of being one. The processor calls
+// the listener from other threads until the editor disconnects it; a listener that is a member
+// outlives the start of the editor's destruction, whereas calls into the editor object itself
+// would race with the destructors that begin before any of them can disconnect.
+class ParameterListenerOwner
+{
+public:
+    virtual ~ParameterListenerOwner() = default;
+
+    virtual ParameterListener* getParameterListener() = 0;
+};
+
 } // namespace veld

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace veld::Colours
+{
+
+// Menus: the pop-up list's background and frame, and the selected item's text.
+inline const juce::Colour popupBackground { 0xFFDCDCDC };
+inline const juce::Colour popupOuterFrame { 0xFF1E1E1E };
+inline const juce::Colour popupInnerFrame { 0xFFFFFFFF };
+inline const juce::Colour menuText { 0xFF000000 };
+inline const juce::Colour menuTextInactive { 0xFFA0A0A0 };
+
+// Knob units and value displays, active and greyed out.
+inline const juce::Colour caption { 0xFF000000 };
+inline const juce::Colour captionInactive { 0xFF787878 };
+inline const juce::Colour displayText { 0xFF141414 };
+inline const juce::Colour displayHighlight { 0xFF5A1414 };
+inline const juce::Colour displayTextInactive { 0xFF787878 };
+inline const juce::Colour displayHighlightInactive { 0xFFA07878 };
+
+// The about screen.
+inline const juce::Colour aboutBackground { 0xFFF4F4F4 };
+inline const juce::Colour updateLink { 0xFF780000 };
+
+} // namespace veld::Colours
