@@ -7,24 +7,73 @@
 namespace veld::test
 {
 
-// A host's transport as the test scripts it, reported as it is (nothing checked or corrected).
+// A host's transport as the test scripts it, reported as it is (nothing checked or corrected):
+// tempo, song position in quarter notes, song time and the playing flag, moved on by advance() as
+// a host moves them between blocks. A test that needs any other report, or none at all, scripts
+// it whole with `report`.
 class ScriptedPlayHead : public juce::AudioPlayHead
 {
 public:
+    ScriptedPlayHead() = default;
+
+    // Playing at `tempoToUse` from quarter note `start`, at the song time of that position.
+    ScriptedPlayHead(double tempoToUse, double start)
+        : tempo(tempoToUse), position(start), seconds(start * 60.0 / tempoToUse)
+    {
+    }
+
     juce::Optional<PositionInfo> getPosition() const override
     {
+        if (scripted)
+            return report;
+
+        // Worked out from the start of the run, as hosts and the renderer do, not summed block by
+        // block; and only once the transport has moved, so that a scripted position that is not
+        // a number stays the one reported.
+        double quarterNotes = position, time = seconds;
+        if (samplesDone != 0)
+        {
+            quarterNotes = position + (double) samplesDone * tempo / (60.0 * sampleRate);
+            time = seconds + (double) samplesDone / sampleRate;
+        }
+        if (ticks > 0)
+            quarterNotes = std::round(quarterNotes * ticks) / ticks;
+
         PositionInfo info;
         info.setBpm(tempo);
-        info.setPpqPosition(position);
-        info.setTimeInSeconds(seconds);
+        info.setPpqPosition(quarterNotes);
+        info.setTimeInSeconds(time);
         info.setIsPlaying(playing);
         return info;
+    }
+
+    // Moves the transport on by the samples of one block at the given rate.
+    void advance(int64_t samples, double rate)
+    {
+        samplesDone += samples;
+        sampleRate = rate;
+    }
+
+    // From now on reports exactly this, or no position at all when it is empty.
+    void script(const juce::Optional<PositionInfo>& reportToUse)
+    {
+        scripted = true;
+        report = reportToUse;
     }
 
     double tempo = 120.0;
     double position = 0.0;
     double seconds = 0.0;
     bool playing = true;
+    // Above 0: the position in whole ticks of 1/ticks quarter note, as hosts that count in ticks
+    // report it.
+    int ticks = 0;
+
+private:
+    int64_t samplesDone = 0;
+    double sampleRate = 44100.0;
+    bool scripted = false;
+    juce::Optional<PositionInfo> report;
 };
 
 // What a host may put into a block.

@@ -1,5 +1,6 @@
 // The host transport the plug-in formats hand to the processor (HostPlayHead).
 
+#include "HostStandIns.h"
 #include "plugin/PluginAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@ using namespace veld;
 
 namespace
 {
-// A host's report, with the fields a test chooses.
-struct ScriptedHost : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override { return report; }
-    juce::Optional<PositionInfo> report;
-};
 
 juce::AudioPlayHead::PositionInfo playingAt(double seconds, double bpm)
 {
@@ -27,24 +22,25 @@ juce::AudioPlayHead::PositionInfo playingAt(double seconds, double bpm)
 
 TEST(HostPlayHead, GivesTheSongPositionFromTimeAndTempoWhenTheReportLacksIt)
 {
-    ScriptedHost host;
+    test::ScriptedPlayHead host;
     HostPlayHead playHead;
     playHead.setHost(&host);
 
-    host.report = playingAt(1.5, 120.0);
+    host.script(playingAt(1.5, 120.0));
     auto position = playHead.getPosition();
     ASSERT_TRUE(position.hasValue());
     EXPECT_EQ(position->getPpqPosition().orFallback(-1.0), 3.0);
     EXPECT_TRUE(position->getIsPlaying());
     EXPECT_EQ(*position->getBpm(), 120.0);
 
-    host.report = playingAt(2.0, 90.0);
+    host.script(playingAt(2.0, 90.0));
     EXPECT_EQ(playHead.getPosition()->getPpqPosition().orFallback(-1.0), 3.0);
 }
 
 TEST(HostPlayHead, PassesOtherReportsUnchanged)
 {
-    ScriptedHost host;
+    test::ScriptedPlayHead host;
+    host.script({});
     HostPlayHead playHead;
     EXPECT_FALSE(playHead.getPosition().hasValue()); // no host yet
 
@@ -54,18 +50,18 @@ TEST(HostPlayHead, PassesOtherReportsUnchanged)
     // A position the host gives wins over the time, even where the two disagree (ticks, loops).
     auto withPosition = playingAt(1.5, 120.0);
     withPosition.setPpqPosition(2.9921875);
-    host.report = withPosition;
+    host.script(withPosition);
     EXPECT_EQ(*playHead.getPosition()->getPpqPosition(), 2.9921875);
 
     // Without the tempo or the time there is nothing to work from.
     juce::AudioPlayHead::PositionInfo timeOnly;
     timeOnly.setTimeInSeconds(1.0);
-    host.report = timeOnly;
+    host.script(timeOnly);
     EXPECT_FALSE(playHead.getPosition()->getPpqPosition().hasValue());
 
     juce::AudioPlayHead::PositionInfo tempoOnly;
     tempoOnly.setBpm(100.0);
-    host.report = tempoOnly;
+    host.script(tempoOnly);
     EXPECT_FALSE(playHead.getPosition()->getPpqPosition().hasValue());
 }
 
@@ -74,7 +70,7 @@ TEST(HostPlayHead, PluginProcessorFollowsAHostThatGivesOnlyTimeLikeOneThatGivesT
     constexpr double rate = 48000.0;
     constexpr int blockSize = 1000;
 
-    ScriptedHost timeOnlyHost, fullHost;
+    test::ScriptedPlayHead timeOnlyHost, fullHost;
     PluginAudioProcessor plugin;
     AudioProcessor reference;
     plugin.setPlayHead(&timeOnlyHost);
@@ -95,10 +91,10 @@ TEST(HostPlayHead, PluginProcessorFollowsAHostThatGivesOnlyTimeLikeOneThatGivesT
     for (int block = 0; block < 200; ++block)
     {
         const double seconds = startSeconds + block * blockSize / rate;
-        timeOnlyHost.report = playingAt(seconds, 120.0);
+        timeOnlyHost.script(playingAt(seconds, 120.0));
         auto full = playingAt(seconds, 120.0);
         full.setPpqPosition(seconds * 2.0);
-        fullHost.report = full;
+        fullHost.script(full);
 
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < blockSize; ++i)

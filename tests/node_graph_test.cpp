@@ -1,3 +1,4 @@
+#include "HostStandIns.h"
 #include "dsp/AudioNode.h"
 
 #include <cmath>
@@ -182,14 +183,6 @@ TEST_F(Graph, NewFlagReadsNoLiveSignal)
     EXPECT_FALSE(out->isActive());
 }
 
-namespace
-{
-struct FakePlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override { return position; }
-    juce::Optional<PositionInfo> position;
-};
-} // namespace
 
 TEST(AudioMathTest, WavetableLevelsTileTheTablesEachHalfTheOneBefore)
 {
@@ -225,7 +218,7 @@ TEST(AudioMathTest, TransportRules)
 {
     AudioMath math;
     math.setSampleRate(48000.0);
-    FakePlayHead head;
+    test::ScriptedPlayHead head;
 
     // Playing: position and time come from the host.
     juce::AudioPlayHead::PositionInfo info;
@@ -233,7 +226,7 @@ TEST(AudioMathTest, TransportRules)
     info.setIsPlaying(true);
     info.setPpqPosition(8.0);
     info.setTimeInSeconds(5.0);
-    head.position = info;
+    head.script(info);
     math.updateTransport(&head);
     EXPECT_EQ(math.getTempo(), 90.0);
     EXPECT_EQ(math.getSongPosition(), 8.0);
@@ -243,7 +236,7 @@ TEST(AudioMathTest, TransportRules)
     info.setIsPlaying(false);
     info.setBpm(60.0);
     info.setPpqPosition(100.0);
-    head.position = info;
+    head.script(info);
     math.updateTransport(&head);
     EXPECT_EQ(math.getTempo(), 60.0);
     EXPECT_EQ(math.getSongPosition(), 8.0);
@@ -252,7 +245,7 @@ TEST(AudioMathTest, TransportRules)
     EXPECT_DOUBLE_EQ(math.getSongTime(), 6.0);
 
     // No position reported, or no play head at all: tempo 120, nothing else changes.
-    head.position = {};
+    head.script({});
     math.updateTransport(&head);
     EXPECT_EQ(math.getTempo(), 120.0);
     EXPECT_DOUBLE_EQ(math.getSongPosition(), 9.0);

@@ -1,9 +1,14 @@
+#include "AudioFiles.h"
+#include "HostStandIns.h"
 #include "processor/AudioProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
+
+using veld::test::readWav;
+using veld::test::writeWav;
 
 namespace
 {
@@ -27,28 +32,6 @@ Run runRenderer(const juce::StringArray& arguments, int streams)
     return run;
 }
 
-void writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
-{
-    file.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(file.createOutputStream().release(), rate, (unsigned) audio.getNumChannels(), 32, {}, 0));
-    ASSERT_NE(writer, nullptr);
-    writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
-}
-
-juce::AudioBuffer<float> readWav(const juce::File& file, double* rate = nullptr)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return {};
-    juce::AudioBuffer<float> audio((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
-    if (rate != nullptr)
-        *rate = reader->sampleRate;
-    return audio;
-}
-
 juce::AudioBuffer<float> noise(int channels, int length, int seed)
 {
     juce::AudioBuffer<float> audio(channels, length);
@@ -58,22 +41,6 @@ juce::AudioBuffer<float> noise(int channels, int length, int seed)
             audio.setSample(c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.8f);
     return audio;
 }
-
-// The transport the renderer promises: playing at a fixed tempo from a position, moved on per block.
-struct PlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm(tempo);
-        info.setIsPlaying(true);
-        info.setPpqPosition(position + done * tempo / (60.0 * rate));
-        info.setTimeInSeconds(position * 60.0 / tempo + done / rate);
-        return info;
-    }
-    double tempo, position, rate;
-    double done = 0.0;
-};
 
 class Renderer : public ::testing::Test
 {
@@ -97,7 +64,7 @@ TEST_F(Renderer, MatchesTheProcessorSampleForSample)
     const double rate = 48000.0;
     const int block = 700;
     const auto input = noise(2, 5000, 11);
-    writeWav(folder.getChildFile("in.wav"), input, rate);
+    ASSERT_TRUE(writeWav(folder.getChildFile("in.wav"), input, rate));
 
     // A state holding an edited "Acid" as the current program.
     juce::MemoryBlock state;
@@ -117,10 +84,8 @@ TEST_F(Renderer, MatchesTheProcessorSampleForSample)
     EXPECT_TRUE(run.output.contains("realtime")) << run.output;
 
     veld::AudioProcessor processor;
-    PlayHead head;
-    head.tempo = 100.0;
-    head.position = 2.0;
-    head.rate = rate;
+    // The transport the renderer promises: playing at a fixed tempo from a position.
+    veld::test::ScriptedPlayHead head(100.0, 2.0);
     processor.setPlayHead(&head);
     processor.prepareToPlay(rate, block);
     processor.setStateInformation(state.getData(), (int) state.getSize());
@@ -133,7 +98,7 @@ TEST_F(Renderer, MatchesTheProcessorSampleForSample)
         const int length = std::min(block, expected.getNumSamples() - start);
         juce::AudioBuffer<float> view(expected.getArrayOfWritePointers(), 2, start, length);
         processor.processBlock(view, midi);
-        head.done += length;
+        head.advance(length, rate);
     }
 
     double outRate = 0.0;
@@ -158,7 +123,7 @@ TEST_F(Renderer, DemoMonoInputListsAndSavedState)
 
     // Mono input feeds both channels: with "Init" the output is the input on both sides.
     const auto mono = noise(1, 3000, 5);
-    writeWav(folder.getChildFile("mono.wav"), mono, 44100.0);
+    ASSERT_TRUE(writeWav(folder.getChildFile("mono.wav"), mono, 44100.0));
     run = runRenderer({ "--program", "31", path("mono.wav"), path("mono-out.wav") }, juce::ChildProcess::wantStdErr);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto stereo = readWav(folder.getChildFile("mono-out.wav"));
@@ -188,8 +153,8 @@ TEST_F(Renderer, DemoMonoInputListsAndSavedState)
 
 TEST_F(Renderer, BadInputIsRefusedWithoutLeavingOutput)
 {
-    writeWav(folder.getChildFile("in.wav"), noise(2, 100, 1), 44100.0);
-    writeWav(folder.getChildFile("four.wav"), noise(4, 100, 2), 44100.0);
+    ASSERT_TRUE(writeWav(folder.getChildFile("in.wav"), noise(2, 100, 1), 44100.0));
+    ASSERT_TRUE(writeWav(folder.getChildFile("four.wav"), noise(4, 100, 2), 44100.0));
     folder.getChildFile("text.wav").replaceWithText("not audio");
     const int newerVersion[] = { 7, 0 };
     folder.getChildFile("newer.bin").replaceWithData(newerVersion, sizeof(newerVersion));

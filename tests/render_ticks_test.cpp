@@ -1,46 +1,17 @@
 // morvane-render --ticks N: the song position reported in whole ticks of 1/N quarter note, as
 // hosts that count in ticks report it (Ardour: 1920). The host-level comparisons depend on it.
 
+#include "AudioFiles.h"
+#include "HostStandIns.h"
 #include "processor/AudioProcessor.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
 {
 constexpr double rate = 48000.0;
 constexpr int blockSize = 1024;
-
-// The host of the test: 120 BPM from a start position, the position rounded to ticks.
-struct TickPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        const double position = start + (double) samplesDone * 120.0 / (60.0 * rate);
-        PositionInfo info;
-        info.setBpm(120.0);
-        info.setIsPlaying(true);
-        info.setPpqPosition(std::round(position * ticks) / ticks);
-        info.setTimeInSeconds(start * 0.5 + (double) samplesDone / rate);
-        return info;
-    }
-
-    double start = 0.0;
-    int ticks = 1920;
-    int64_t samplesDone = 0;
-};
-
-juce::AudioBuffer<float> readWav(const juce::File& file)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return {};
-    juce::AudioBuffer<float> audio((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
-    return audio;
-}
 } // namespace
 
 TEST(RenderTicks, RoundsTheReportedPositionToWholeTicks)
@@ -55,12 +26,7 @@ TEST(RenderTicks, RoundsTheReportedPositionToWholeTicks)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < audio.getNumSamples(); ++i)
             audio.setSample(c, i, 0.3f * (random.nextFloat() - 0.5f));
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(input.createOutputStream().release(), rate, 2, 32, {}, 0));
-        ASSERT_NE(writer, nullptr);
-        writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
-    }
+    ASSERT_TRUE(veld::test::writeWav(input, audio, rate));
 
     juce::ChildProcess process;
     ASSERT_TRUE(process.start(juce::StringArray { MORVANE_RENDER_PATH, "--block", juce::String(blockSize), "--ticks", "1920",
@@ -68,12 +34,13 @@ TEST(RenderTicks, RoundsTheReportedPositionToWholeTicks)
     process.readAllProcessOutput();
     ASSERT_TRUE(process.waitForProcessToFinish(60000));
     ASSERT_EQ(process.getExitCode(), 0u);
-    const auto rendered = readWav(output);
+    const auto rendered = veld::test::readWav(output);
     ASSERT_EQ(rendered.getNumSamples(), audio.getNumSamples());
 
     veld::AudioProcessor processor;
-    TickPlayHead playHead;
-    playHead.start = -0.032;
+    // The host of the test: 120 BPM from a start position, the position rounded to ticks.
+    veld::test::ScriptedPlayHead playHead(120.0, -0.032);
+    playHead.ticks = 1920;
     processor.setPlayHead(&playHead);
     processor.setRateAndBufferSizeDetails(rate, blockSize);
     processor.prepareToPlay(rate, blockSize);
@@ -82,7 +49,7 @@ TEST(RenderTicks, RoundsTheReportedPositionToWholeTicks)
     {
         juce::AudioBuffer<float> block(audio.getArrayOfWritePointers(), 2, start, blockSize);
         processor.processBlock(block, midi);
-        playHead.samplesDone += blockSize;
+        playHead.advance(blockSize, rate);
     }
 
     for (int c = 0; c < 2; ++c)

@@ -1,10 +1,11 @@
 // MorvaneRtas: the module's four entry points and its registration, and the routines that drive
 // an instance (here on an instance made in this process, which installs into a temporary folder).
 
+#include "HostStandIns.h"
+#include "PluginLibrary.h"
 #include "plugin/rtas/RtasPlugIn.h"
 
 #include <cstring>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -62,16 +63,16 @@ protected:
 
 TEST(RtasModule, ExportsTheFourEntryPointsAndTheRegistration)
 {
-    void* module = dlopen(VELD_RTAS_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
+    const test::PluginLibrary module(VELD_RTAS_MODULE);
+    ASSERT_TRUE(module.isLoaded()) << module.loadError();
 
     for (const char* name : { "NewPlugIn", "_PI_GetRoutineDescriptor", "WinPlugInOpen", "WinPlugInClose" })
-        EXPECT_NE(dlsym(module, name), nullptr) << name;
-    EXPECT_EQ(dlsym(module, "createPluginFilter"), nullptr);
+        EXPECT_TRUE(module.exports(name)) << name;
+    EXPECT_FALSE(module.exports("createPluginFilter"));
 
-    auto open = reinterpret_cast<int32_t (*)()>(dlsym(module, "WinPlugInOpen"));
-    auto close = reinterpret_cast<void (*)()>(dlsym(module, "WinPlugInClose"));
-    auto getDescriptor = reinterpret_cast<const MorvaneRtasDescriptor* (*) ()>(dlsym(module, "_PI_GetRoutineDescriptor"));
+    auto open = module.function<int32_t()>("WinPlugInOpen");
+    auto close = module.function<void()>("WinPlugInClose");
+    auto getDescriptor = module.function<const MorvaneRtasDescriptor*()>("_PI_GetRoutineDescriptor");
     ASSERT_TRUE(open != nullptr && close != nullptr && getDescriptor != nullptr);
 
     EXPECT_EQ(open(), 1);
@@ -125,19 +126,8 @@ TEST_F(RtasInstance, ProcessesWithTheHostsTransportLikeTheProcessorItself)
     d.prepare(plugIn, rate, blockSize);
 
     AudioProcessor reference;
-    struct PlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm(transport.tempo);
-            info.setPpqPosition(transport.ppqPosition);
-            info.setTimeInSeconds(transport.seconds);
-            info.setIsPlaying(transport.playing != 0);
-            return info;
-        }
-        MorvaneRtasTransport transport {};
-    } playHead;
+    MorvaneRtasTransport transport {};
+    test::ScriptedPlayHead playHead; // the same transport, for the reference
     reference.setPlayHead(&playHead);
     reference.setRateAndBufferSizeDetails(rate, blockSize);
     reference.prepareToPlay(rate, blockSize);
@@ -158,11 +148,15 @@ TEST_F(RtasInstance, ProcessesWithTheHostsTransportLikeTheProcessorItself)
             expected.setSample(1, i, inR[(size_t) i]);
         }
         const double seconds = block * blockSize / rate;
-        playHead.transport = { 120.0, seconds * 2.0, seconds, 1 };
+        transport = { 120.0, seconds * 2.0, seconds, 1 };
+        playHead.tempo = transport.tempo;
+        playHead.position = transport.ppqPosition;
+        playHead.seconds = transport.seconds;
+        playHead.playing = transport.playing != 0;
 
         const float* inputs[] = { inL.data(), inR.data() };
         float* outputs[] = { outL.data(), outR.data() };
-        d.process(plugIn, &playHead.transport, inputs, outputs, blockSize);
+        d.process(plugIn, &transport, inputs, outputs, blockSize);
         reference.processBlock(expected, midi);
 
         for (int32_t i = 0; i < blockSize; ++i)

@@ -2,11 +2,12 @@
 // the C interface alone, the way a host does. The product's own processor, built into this test,
 // is the reference for names, values and samples.
 
+#include "HostStandIns.h"
+#include "PluginLibrary.h"
 #include "plugin/vst2sdk/pluginterfaces/vst2.x/aeffectx.h"
 #include "processor/AudioProcessor.h"
 
 #include <cstring>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -60,32 +61,15 @@ void setTransport(int64_t samplePosition)
     host.time.flags = kVstTransportPlaying | kVstTempoValid | kVstPpqPosValid | kVstTimeSigValid;
 }
 
-// The same transport for the reference processor.
-class ReferencePlayHead : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm(host.time.tempo);
-        info.setPpqPosition(host.time.ppqPos);
-        info.setTimeInSamples((int64_t) host.time.samplePos);
-        info.setTimeInSeconds(host.time.samplePos / host.time.sampleRate);
-        info.setIsPlaying(true);
-        info.setTimeSignature(TimeSignature {});
-        return info;
-    }
-};
 
 class VstModule : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        // The module stays loaded: JUCE keeps threads of its own in it.
-        module = dlopen(VELD_VST_MODULE, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(module, nullptr) << dlerror();
-        pluginMain = reinterpret_cast<PluginMain>(dlsym(module, "VSTPluginMain"));
+        static const veld::test::PluginLibrary module(VELD_VST_MODULE);
+        ASSERT_TRUE(module.isLoaded()) << module.loadError();
+        pluginMain = module.function<std::remove_pointer_t<PluginMain>>("VSTPluginMain");
     }
 
     void SetUp() override
@@ -136,7 +120,6 @@ protected:
         dispatch(effMainsChanged, 0, 1);
     }
 
-    static inline void* module = nullptr;
     static inline PluginMain pluginMain = nullptr;
     AEffect* effect = nullptr;
 };
@@ -154,9 +137,9 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 //==================================================================================================
 TEST(VstEntry, ReturnsNoEffectWhenTheHostCannotTellItsVersion)
 {
-    void* module = dlopen(VELD_VST_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    auto pluginMain = reinterpret_cast<PluginMain>(dlsym(module, "VSTPluginMain"));
+    const veld::test::PluginLibrary module(VELD_VST_MODULE);
+    ASSERT_TRUE(module.isLoaded()) << module.loadError();
+    auto pluginMain = module.function<std::remove_pointer_t<PluginMain>>("VSTPluginMain");
     ASSERT_NE(pluginMain, nullptr);
 
     EXPECT_EQ(pluginMain(silentHostCallback), nullptr);
@@ -164,12 +147,12 @@ TEST(VstEntry, ReturnsNoEffectWhenTheHostCannotTellItsVersion)
 
 TEST(VstEntry, ExportsOnlyTheEntryPoint)
 {
-    void* module = dlopen(VELD_VST_MODULE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
+    const veld::test::PluginLibrary module(VELD_VST_MODULE);
+    ASSERT_TRUE(module.isLoaded()) << module.loadError();
 
     // The old name "main" and JUCE's own entry would reach the effect past the product's layer.
     for (const char* hidden : { "main", "juceVstPluginMain", "createPluginFilter" })
-        EXPECT_EQ(dlsym(module, hidden), nullptr) << hidden;
+        EXPECT_FALSE(module.exports(hidden)) << hidden;
 }
 
 TEST_F(VstModule, RecordCarriesTheProductIdentity)
@@ -335,7 +318,7 @@ TEST_F(VstModule, ProcessesStereoBlocksWithTheHostsTransportLikeTheProcessorItse
     const int32_t blocks = 40; // long enough for the LFOs of program 0 to move the filters
 
     veld::AudioProcessor reference;
-    ReferencePlayHead playHead;
+    veld::test::ScriptedPlayHead playHead(120.0, 0.0); // the host's transport
     reference.setPlayHead(&playHead);
     reference.setRateAndBufferSizeDetails(sampleRate, blockSize);
     reference.prepareToPlay(sampleRate, blockSize);
@@ -363,6 +346,7 @@ TEST_F(VstModule, ProcessesStereoBlocksWithTheHostsTransportLikeTheProcessorItse
         float* outputs[] = { outLeft.data(), outRight.data() };
         effect->processReplacing(effect, inputs, outputs, blockSize);
         reference.processBlock(expected, midi);
+        playHead.advance(blockSize, sampleRate);
 
         for (int32_t i = 0; i < blockSize; ++i)
         {

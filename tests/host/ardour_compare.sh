@@ -1,5 +1,5 @@
 #!/bin/sh
-# Renders a short input through the built plug-ins inside Ardour 7 (headless) and compares every
+# Renders ten seconds of full-scale input through the built plug-ins inside Ardour 7 (headless) and compares every
 # output with morvane-render's rendering of the same input, program, parameters and transport.
 #
 # usage: tests/host/ardour_compare.sh [BUILD_DIR]        (default: build)
@@ -60,9 +60,11 @@ find "$WORK/lxvst" "$WORK/lv2" "$WORK/vst3" -exec touch -h -d '-1 minute' {} +
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -q "$WORK/lxvst/MorvaneVst.so" >/dev/null 2>&1
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$WORK/vst3/Morvane2.vst3" >/dev/null 2>&1
 
-# Two seconds of pink noise left and a sawtooth right, repeatable, well below full scale (the
-# Ardour tool passes its output through sox, which clips at full scale).
-sox -R -n -r 48000 -c 2 -b 32 -e floating-point "$WORK/in.wav" synth 2 pinknoise sawtooth 220 vol 0.3
+# Ten seconds of pink noise left and a sawtooth right, repeatable and at full scale: long enough
+# for the LFOs of the longer loop lengths to come round, loud enough for resonant settings to go
+# past full scale, which the float exports keep and the comparison sees (nothing on the way
+# converts the output to integer samples).
+sox -R -n -r 48000 -c 2 -b 32 -e floating-point "$WORK/in.wav" synth 10 pinknoise sawtooth 220 norm
 sox "$WORK/in.wav" "$WORK/padded.wav" pad ${PAD}s 0
 sox "$WORK/in.wav" "$WORK/padded-preroll.wav" pad $((PAD + PREROLL))s 0
 
@@ -73,10 +75,10 @@ reference() {
     if [ "$kind" = ticks ]; then
         "$MORVANE_RENDER" --program 0 --block 1024 --ticks 1920 --position "$(echo "$PREROLL" | awk '{ print -$1 * 2 / 48000 }')" \
             "$@" "$WORK/padded-preroll.wav" "$WORK/$name-full.wav" >/dev/null
-        sox "$WORK/$name-full.wav" "$WORK/$name.wav" trim $((PAD + PREROLL))s
+        python3 "$HERE/trim_wav.py" "$WORK/$name-full.wav" "$WORK/$name.wav" $((PAD + PREROLL))
     else
         "$MORVANE_RENDER" --program 0 --block 1024 "$@" "$WORK/padded.wav" "$WORK/$name-full.wav" >/dev/null
-        sox "$WORK/$name-full.wav" "$WORK/$name.wav" trim ${PAD}s
+        python3 "$HERE/trim_wav.py" "$WORK/$name-full.wav" "$WORK/$name.wav" $PAD
     fi 2>/dev/null
 }
 

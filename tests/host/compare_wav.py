@@ -15,19 +15,20 @@ FLOAT = 3
 EXTENSIBLE = 0xFFFE
 
 
-def read_float_wav(path):
+def read_float_wav(path, with_rate=False):
     with open(path, "rb") as f:
         data = f.read()
     if data[0:4] != b"RIFF" or data[8:12] != b"WAVE":
         raise ValueError(f"{path}: not a WAV file")
     channels = None
+    rate = None
     samples = None
     position = 12
     while position + 8 <= len(data):
         chunk_id, size = struct.unpack_from("<4sI", data, position)
         body = data[position + 8 : position + 8 + size]
         if chunk_id == b"fmt ":
-            tag, channels, _rate, _bytes_per_second, _align, bits = struct.unpack_from("<HHIIHH", body)
+            tag, channels, rate, _bytes_per_second, _align, bits = struct.unpack_from("<HHIIHH", body)
             if tag == EXTENSIBLE:
                 tag = struct.unpack_from("<H", body, 24)[0]
             if tag != FLOAT or bits != 32:
@@ -40,7 +41,7 @@ def read_float_wav(path):
         position += 8 + size + (size & 1)
     if channels is None or samples is None:
         raise ValueError(f"{path}: no format or no data")
-    return channels, samples
+    return (channels, rate, samples) if with_rate else (channels, samples)
 
 
 def main():
