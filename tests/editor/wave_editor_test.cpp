@@ -193,6 +193,30 @@ TEST_F(WaveView, AlternateClicksCycleThePointsType)
     EXPECT_EQ(typeAt(2), 3);
 }
 
+TEST_F(WaveView, HoveringMarksThePointUnderThePointerAtEveryZoom)
+{
+    pointFromHost(4, 0.3f, 0.6f, PointType::soft);
+    const auto hover = [&](juce::Point<int> p) {
+        view().mouseMove(mouseAt(view(), p));
+        return view().getActivePoint();
+    };
+    const juce::Point<int> p { columnOf(0.3f), rowOf(0.6f) };
+    EXPECT_EQ(hover(p), 4);
+    EXPECT_EQ(hover(p + juce::Point<int>(0, 8)), -1);
+    EXPECT_EQ(hover(p + juce::Point<int>(3, 3)), 4);
+    view().mouseExit(mouseAt(view(), p));
+    EXPECT_EQ(view().getActivePoint(), -1);
+
+    // With no margins the period fills the view, and presses follow the new scale at once.
+    action(ActionCode::WaveZoom);
+    EXPECT_EQ(hover(p), -1);
+    EXPECT_EQ(hover({ (int) (917.0f * 0.3f), p.y }), 4);
+    click({ 0, 30 });
+    EXPECT_EQ(typeAt(0), 1);
+    EXPECT_EQ(at(0, pointX), 0.0f);
+    EXPECT_TRUE(editor().requests.size() > 0);
+}
+
 TEST_F(WaveView, OfTwoPointsAtTheSameDistanceTheLowerSlotIsHit)
 {
     pointFromHost(3, xAtColumn(297), yAtRow(50), PointType::soft);
