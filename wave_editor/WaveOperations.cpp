@@ -1,5 +1,6 @@
 #include "wave_editor/WaveOperations.h"
 #include "dsp/Choices.h"
+#include <algorithm>
 #include <cmath>
 
 namespace veld
@@ -87,7 +88,7 @@ PointEdits shrinkToCenter(const WaveSnapshot& wave, Step step)
 PointEdits growFromCenter(const WaveSnapshot& wave, Step step)
 {
     const float k = factor(step);
-    return everySlot(wave, pointY, [k](float y) { return juce::jlimit(0.0f, 1.0f, (y - 0.5f) * k + 0.5f); });
+    return everySlot(wave, pointY, [k](float y) { return std::clamp((y - 0.5f) * k + 0.5f, 0.0f, 1.0f); });
 }
 
 PointEdits shrinkToBottom(const WaveSnapshot& wave, Step step)
