@@ -608,9 +608,13 @@ TEST(WaveControl, AsksTheProcessorForTheVisibleWave)
 {
     WaveEditorProcessor processor;
     processor.setParameter(ParameterIndex::visibleWave, 0.45f); // "Wave 5"
-    WaveEditorSetup setup(processor);
-    EXPECT_EQ(setup.view->getVisibleWave(), 4);
-    EXPECT_EQ(setup.control->getBounds(), juce::Rectangle<int>(29, 21, 917, 187));
+    OpenEditor<BareEditor> editor(processor);
+    auto* control = new WaveControl(&*editor, ParameterIndex::firstWavePoint, 0.0f, 2.0f, {});
+    editor->getBackgroundPanel().addAndMakeVisible(control);
+    EXPECT_EQ(control->getBounds(), juce::Rectangle<int>(29, 21, 917, 187));
+    EXPECT_EQ(control->getWaveComponent()->getVisibleWave(), 0) << "until the answer arrives";
+    editor->deliverEvents();
+    EXPECT_EQ(control->getWaveComponent()->getVisibleWave(), 4);
 }
 
 //==================================================================================================
