@@ -125,7 +125,7 @@ TEST(EditorStress, ThreadsFeedAnEditorThatOpensAndCloses)
         buffer.clear();
         processor.processBlock(buffer, midi);
         // Host automation delivered on the audio thread, among the effect's parameters.
-        processor.setParameter(audioRandom.nextInt(AudioProcessor::firstWavePointIndex), audioRandom.nextFloat());
+        processor.setParameter(audioRandom.nextInt(ParameterIndex::firstWavePoint), audioRandom.nextFloat());
         blocks.fetch_add(1, std::memory_order_relaxed);
     });
 
