@@ -8,6 +8,7 @@
 #include "Scenes.h"
 #include "Stopwatch.h"
 #include "Table.h"
+#include "WaveEditor.h"
 
 #include "dsp/Osc.h"
 #include "dsp/Wave.h"
@@ -534,6 +535,7 @@ void run()
                  format("< %.0f MB", goalMemoryBytes / 1.0e6), instanceBytes < goalMemoryBytes);
 
     addDenormalSection(table);
+    addWaveEditorSection(table);
 
     table.addNote("Realtime factor: seconds of audio processed per second of processing time.");
     table.addNote(heavyDescription);
@@ -554,9 +556,17 @@ void run()
 } // namespace
 } // namespace veld::bench
 
-int main()
+// "veld_bench wave-editor" prints only the wave editor's section.
+int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    if (argc > 1 && std::strcmp(argv[1], "wave-editor") == 0)
+    {
+        veld::bench::Table table;
+        veld::bench::addWaveEditorSection(table);
+        table.print();
+        return 0;
+    }
     veld::bench::run();
     return 0;
 }

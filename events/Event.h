@@ -18,6 +18,29 @@ namespace ActionCode
 {
     constexpr int32_t firstWaveEditorCommand = 11;
     constexpr int32_t lastWaveEditorCommand = 41;
+    // The wave editor's buttons; of a pair, the second is the fine step that SHIFT selects.
+    constexpr int32_t WaveZoom = 11;
+    constexpr int32_t WaveGrid = 12;
+    constexpr int32_t WaveInvertY = 14;
+    constexpr int32_t WaveInvertX = 15;
+    constexpr int32_t WaveShrinkToCenter = 16; // 16, 17
+    constexpr int32_t WaveGrowFromCenter = 18; // 18, 19
+    constexpr int32_t WaveShrinkToBottom = 20; // 20, 21
+    constexpr int32_t WaveGrowFromBottom = 24; // 24, 25
+    constexpr int32_t WaveMoveLeft = 26;       // 26, 27
+    constexpr int32_t WaveMoveRight = 28;      // 28, 29
+    constexpr int32_t WaveFlatBottom = 30;
+    constexpr int32_t WaveFlatCenter = 31;
+    constexpr int32_t WaveSine = 32;
+    constexpr int32_t WaveSaw = 33;
+    constexpr int32_t WaveSquare = 34;
+    constexpr int32_t WavePulse = 35;
+    constexpr int32_t WaveTriangle = 36;
+    constexpr int32_t WaveRandomize = 37;
+    constexpr int32_t WaveUndo = 38;
+    constexpr int32_t WaveRedo = 39;
+    constexpr int32_t WaveCopy = 40;
+    constexpr int32_t WavePaste = 41;
     constexpr int32_t showLfo1Wave = 43; // 43 ... 46
     constexpr int32_t WaveUpdated = 51;
     constexpr int32_t ProcessingStopped = 53;

@@ -287,9 +287,10 @@ WaveParameter* AudioProcessorBase::addWaveParameter(const juce::String& name, in
 //==================================================================================================
 void AudioProcessorBase::storeCurrentProgram()
 {
+    const juce::ScopedLock lock(documentLock);
     const int32_t count = std::min(parameterCount, Document::valueCount);
     for (int32_t index = 0; index < count; ++index)
-        document->setValue(currentProgram, index, parameters[(size_t) index]->getValue());
+        document->setValue(currentProgram.load(std::memory_order_relaxed), index, parameters[(size_t) index]->getValue());
 }
 
 void AudioProcessorBase::loadProgram(int32_t index, bool force)
@@ -297,11 +298,13 @@ void AudioProcessorBase::loadProgram(int32_t index, bool force)
     if (index < 0 || index >= programCount)
         return;
 
+    const juce::ScopedLock lock(documentLock);
+
     // The edits of the outgoing program stay in the document.
     if (index != currentProgram)
         storeCurrentProgram();
 
-    currentProgram = index;
+    currentProgram.store(index, std::memory_order_relaxed);
 
     const int32_t count = std::min(parameterCount, Document::valueCount);
     for (int32_t i = 0; i < count; ++i)
@@ -319,6 +322,7 @@ const juce::String AudioProcessorBase::getProgramName(int index)
     if (index < 0 || index >= programCount)
         return {};
 
+    const juce::ScopedLock lock(documentLock);
     return document->getProgramName(index);
 }
 
@@ -327,6 +331,7 @@ void AudioProcessorBase::changeProgramName(int index, const juce::String& name)
     if (index < 0 || index >= programCount)
         return;
 
+    const juce::ScopedLock lock(documentLock);
     document->setProgramName(index, name);
     postInfo(InfoCode::ProgramNameChanged, name);
 }
@@ -334,14 +339,16 @@ void AudioProcessorBase::changeProgramName(int index, const juce::String& name)
 //==================================================================================================
 void AudioProcessorBase::getStateInformation(juce::MemoryBlock& block)
 {
+    const juce::ScopedLock lock(documentLock);
     storeCurrentProgram();
     document->getState(block);
 }
 
 void AudioProcessorBase::getCurrentProgramStateInformation(juce::MemoryBlock& block)
 {
+    const juce::ScopedLock lock(documentLock);
     storeCurrentProgram();
-    document->getProgramState(block, currentProgram);
+    document->getProgramState(block, currentProgram.load(std::memory_order_relaxed));
 }
 
 void AudioProcessorBase::setStateInformation(const void* data, int sizeInBytes)
@@ -349,11 +356,14 @@ void AudioProcessorBase::setStateInformation(const void* data, int sizeInBytes)
     const auto size = sizeInBytes > 0 ? (size_t) sizeInBytes : (size_t) 0;
     const auto check = data != nullptr ? Document::checkState(data, size) : Document::StateCheck::incomplete;
 
+    // The new programs and the values they give the parameters arrive as one: no save on another
+    // thread sees the new document with the old live values, or the other way round.
+    const juce::ScopedLock lock(documentLock);
     if (check == Document::StateCheck::loadable && document->setState(data, size))
     {
         // The index does not change, so this applies the new document's values without storing
         // the old live values over them.
-        setCurrentProgram(currentProgram);
+        loadProgram(currentProgram, false);
         postInfo(InfoCode::StateLoaded, {});
         return;
     }

@@ -62,8 +62,12 @@ public:
     void setParameter(int index, float value) override;
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+    // The program and state calls below may come from any number of host threads at once, as
+    // JUCE's wrappers allow: they take turns on the program store (documentLock), so that a saved
+    // state is always one moment's complete set of programs. The audio path never takes that
+    // lock, and parameter changes on any thread never wait for it.
     int getNumPrograms() override { return programCount; }
-    int getCurrentProgram() override { return currentProgram; }
+    int getCurrentProgram() override { return currentProgram.load(std::memory_order_relaxed); }
     void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override;
     void changeProgramName(int index, const juce::String& name) override;
@@ -88,6 +92,8 @@ public:
     int32_t getParameterCount() const { return parameterCount; }
     // The registered parameter, or null outside 0 ... getParameterCount() - 1.
     Parameter* getParameterObject(int32_t index) const;
+    // The program store as it is; for a single thread (tests, tools). Other threads go through
+    // the state and program calls, which take turns on it.
     const Document& getDocument() const { return *document; }
 
     // The editor calls this first thing in its destructor, on the message thread. When it returns,
@@ -121,8 +127,12 @@ private:
     void connectEditor(ParameterListener* listener);
     void notifyEditor(int32_t index, float value);
 
+    // Held by every call that reads or changes the program store or the current program's
+    // number; re-entrant, because a program change posts events whose responders may ask for
+    // program names.
+    juce::CriticalSection documentLock;
     std::unique_ptr<Document> document;
-    int32_t currentProgram = 0;
+    std::atomic<int32_t> currentProgram { 0 };
     int32_t parameterCount = 0;
     // Indexed by parameter index; filled while the subclass is constructed and fixed afterwards,
     // so the audio thread looks parameters up without a lock.

@@ -21,7 +21,9 @@ TEST(ParameterTable, TheProcessorRegistersEveryRowAsTheTableDescribesIt)
         ASSERT_EQ(parameter->eventCode, row.eventCode) << index;
         ASSERT_EQ(dynamic_cast<const WaveParameter*>(parameter) != nullptr, row.kind == ParameterKind::wavePoint) << index;
         if (row.choices != nullptr)
+        {
             ASSERT_EQ(row.choices->count, row.steps) << index;
+        }
     }
 }
 
