@@ -2,6 +2,8 @@
 #include "editor/DependencyRules.h"
 #include "editor/HorizontalSwitch.h"
 #include "editor/ValueTexts.h"
+#include "dsp/Wave.h"
+#include "wave_editor/WaveControl.h"
 #include "events/Event.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
@@ -57,39 +59,43 @@ struct ToolbarButton
     const char* info;
 };
 
+namespace A = ActionCode;
+
 const ToolbarButton toolbar[] = {
-    { 425, 11, 0, VELD_IMAGE(button_wave_zoom), "Scale displayed width of waveform." },
-    { 446, 12, 0, VELD_IMAGE(button_wave_grid), "Change displayed grid of waveform." },
-    { 479, 14, 0, VELD_IMAGE(button_wave_invert_y), "Invert y-values of all points." },
-    { 500, 15, 0, VELD_IMAGE(button_wave_invert_x), "Invert x-values of all points." },
-    { 533, 16, 17, VELD_IMAGE(button_wave_shrink_to_center),
+    { 425, A::WaveZoom, 0, VELD_IMAGE(button_wave_zoom), "Scale displayed width of waveform." },
+    { 446, A::WaveGrid, 0, VELD_IMAGE(button_wave_grid), "Change displayed grid of waveform." },
+    { 479, A::WaveInvertY, 0, VELD_IMAGE(button_wave_invert_y), "Invert y-values of all points." },
+    { 500, A::WaveInvertX, 0, VELD_IMAGE(button_wave_invert_x), "Invert x-values of all points." },
+    { 533, A::WaveShrinkToCenter, A::WaveShrinkToCenter + 1, VELD_IMAGE(button_wave_shrink_to_center),
       "Decrease waveform's amplitude towards center line.\nSHIFT-click for more precise adjustments." },
-    { 554, 18, 19, VELD_IMAGE(button_wave_grow_from_center),
+    { 554, A::WaveGrowFromCenter, A::WaveGrowFromCenter + 1, VELD_IMAGE(button_wave_grow_from_center),
       "Increase waveform's amplitude from center line.\nSHIFT-click for more precise adjustments." },
-    { 575, 20, 21, VELD_IMAGE(button_wave_shrink_to_bottom),
+    { 575, A::WaveShrinkToBottom, A::WaveShrinkToBottom + 1, VELD_IMAGE(button_wave_shrink_to_bottom),
       "Decrease waveform's amplitude towards bottom line.\nSHIFT-click for more precise adjustments." },
-    { 596, 24, 25, VELD_IMAGE(button_wave_grow_from_bottom),
+    { 596, A::WaveGrowFromBottom, A::WaveGrowFromBottom + 1, VELD_IMAGE(button_wave_grow_from_bottom),
       "Increase waveform's amplitude from bottom line.\nSHIFT-click for more precise adjustments." },
-    { 617, 26, 27, VELD_IMAGE(button_wave_move_left), "Move waveform left.\nSHIFT-click for more precise adjustments." },
-    { 638, 28, 29, VELD_IMAGE(button_wave_move_right), "Move waveform right.\nSHIFT-click for more precise adjustments." },
-    { 671, 30, 0, VELD_IMAGE(button_wave_flat_bottom), "Select flat waveform." },
-    { 692, 31, 0, VELD_IMAGE(button_wave_flat_center), "Select flat waveform." },
-    { 713, 32, 0, VELD_IMAGE(button_wave_sine), "Select classic analog waveform: Sine" },
-    { 734, 33, 0, VELD_IMAGE(button_wave_saw), "Select classic analog waveform: Saw" },
-    { 755, 34, 0, VELD_IMAGE(button_wave_square), "Select classic analog waveform: Square" },
-    { 776, 35, 0, VELD_IMAGE(button_wave_pulse), "Select classic analog waveform: Pulse" },
-    { 797, 36, 0, VELD_IMAGE(button_wave_triangle), "Select classic analog waveform: Triangle" },
-    { 818, 37, 0, VELD_IMAGE(button_wave_randomize),
+    { 617, A::WaveMoveLeft, A::WaveMoveLeft + 1, VELD_IMAGE(button_wave_move_left),
+      "Move waveform left.\nSHIFT-click for more precise adjustments." },
+    { 638, A::WaveMoveRight, A::WaveMoveRight + 1, VELD_IMAGE(button_wave_move_right),
+      "Move waveform right.\nSHIFT-click for more precise adjustments." },
+    { 671, A::WaveFlatBottom, 0, VELD_IMAGE(button_wave_flat_bottom), "Select flat waveform." },
+    { 692, A::WaveFlatCenter, 0, VELD_IMAGE(button_wave_flat_center), "Select flat waveform." },
+    { 713, A::WaveSine, 0, VELD_IMAGE(button_wave_sine), "Select classic analog waveform: Sine" },
+    { 734, A::WaveSaw, 0, VELD_IMAGE(button_wave_saw), "Select classic analog waveform: Saw" },
+    { 755, A::WaveSquare, 0, VELD_IMAGE(button_wave_square), "Select classic analog waveform: Square" },
+    { 776, A::WavePulse, 0, VELD_IMAGE(button_wave_pulse), "Select classic analog waveform: Pulse" },
+    { 797, A::WaveTriangle, 0, VELD_IMAGE(button_wave_triangle), "Select classic analog waveform: Triangle" },
+    { 818, A::WaveRandomize, 0, VELD_IMAGE(button_wave_randomize),
       "Generate random waveform. It will have the same number of points as the current waveform." },
-    { 851, 38, 0, VELD_IMAGE(button_wave_undo), "Undo waveform changes." },
-    { 872, 39, 0, VELD_IMAGE(button_wave_redo), "Redo waveform changes." },
-    { 893, 40, 0, VELD_IMAGE(button_wave_copy), "Take snapshot of current waveform." },
-    { 914, 41, 0, VELD_IMAGE(button_wave_paste), "Recall last snapshot." },
+    { 851, A::WaveUndo, 0, VELD_IMAGE(button_wave_undo), "Undo waveform changes." },
+    { 872, A::WaveRedo, 0, VELD_IMAGE(button_wave_redo), "Redo waveform changes." },
+    { 893, A::WaveCopy, 0, VELD_IMAGE(button_wave_copy), "Take snapshot of current waveform." },
+    { 914, A::WavePaste, 0, VELD_IMAGE(button_wave_paste), "Recall last snapshot." },
 };
 } // namespace
 
 //==================================================================================================
-AudioEditor::AudioEditor(AudioProcessor& processorToUse) : AudioEditorBase(processorToUse)
+AudioEditor::AudioEditor(AudioProcessor& processorToUse) : AudioEditorBase(processorToUse), product(processorToUse)
 {
     // In this order, later controls above earlier ones.
     addMenu(interpolation, 47, 449, VELD_IMAGE(menu_interpolation), 2, ParameterChoices::interpolation);
@@ -101,6 +107,7 @@ AudioEditor::AudioEditor(AudioProcessor& processorToUse) : AudioEditorBase(proce
     addVisibleWaveSwitch();
     addModulationMatrix();
     addMasterDisplays();
+    addWaveControl();
     addWaveToolbar();
     addAboutScreen();
 
@@ -177,6 +184,22 @@ void AudioEditor::addMasterDisplays()
 {
     addValueDisplay(parameter(masterPan), 795, 25, panText, {});
     addValueDisplay(parameter(masterVolume), 907, 40, volumeText, {});
+}
+
+void AudioEditor::addWaveControl()
+{
+    waveControl = new WaveControl(this, firstWavePoint, 0.0f, 2.0f, {});
+    getBackgroundPanel().addAndMakeVisible(waveControl);
+
+    auto* view = waveControl->getWaveComponent();
+    for (int wave = 0; wave < waveCount; ++wave)
+        view->setWaveTable(wave, &product.getWave(wave).getDisplayTable());
+    // The view starts from the points as they are; later changes come through the queue.
+    for (int32_t index = firstWavePoint; index < parameterCount; ++index)
+    {
+        waveControl->parameterChanged(index, getProcessor().getParameter(index));
+        registerControl(index, waveControl);
+    }
 }
 
 void AudioEditor::addWaveToolbar()

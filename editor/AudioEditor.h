@@ -9,6 +9,7 @@ namespace veld
 
 class AudioProcessor;
 class HorizontalSwitch;
+class WaveControl;
 struct ChoiceList;
 
 // The product's editor: every control of the effect at its place on the 959 x 471 background, the
@@ -31,6 +32,7 @@ public:
     ButtonControl* getShowWaveButton(int lfo) const { return showWaveButtons[(size_t) lfo - 1]; }
     Splash* getSplash() const { return splash; }
     SplashClickArea* getLogo() const { return logo; }
+    WaveControl* getWaveControl() const { return waveControl; }
 
 protected:
     // Applies the dependency rules once the change has reached the controls, on the message
@@ -43,6 +45,7 @@ private:
     void addVisibleWaveSwitch();
     void addModulationMatrix();
     void addMasterDisplays();
+    void addWaveControl();
     void addWaveToolbar();
     void addAboutScreen();
 
@@ -51,8 +54,10 @@ private:
     const Parameter& parameter(int32_t index) const;
     int32_t stepOf(int32_t index) const;
 
+    AudioProcessor& product;
     std::array<ButtonControl*, 4> showWaveButtons {};
     HorizontalSwitch* visibleWaveSwitch = nullptr;
+    WaveControl* waveControl = nullptr;
     Splash* splash = nullptr;
     SplashClickArea* logo = nullptr;
 

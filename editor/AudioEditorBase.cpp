@@ -68,9 +68,10 @@ void AudioEditorBase::timerCallback()
     QueuedParameter change;
     while (parameterQueue.pop(change))
     {
-        // The processor passes a host's value on as it came, past the ends or infinite too; the
-        // controls draw what it was stored as.
-        change.value = juce::jlimit(0.0f, 1.0f, change.value);
+        // The processor passes a host's value on as it came; an infinite one, which no control
+        // could draw, arrives as the end it was stored as.
+        if (std::isinf(change.value))
+            change.value = change.value > 0.0f ? 1.0f : 0.0f;
         const auto found = controlsByParameter.find(change.index);
         if (found != controlsByParameter.end())
             for (auto* control : found->second)

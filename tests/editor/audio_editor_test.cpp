@@ -5,6 +5,7 @@
 #include "editor/AudioEditor.h"
 #include "editor/DependencyRules.h"
 #include "editor/HorizontalSwitch.h"
+#include "wave_editor/WaveControl.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
 #include <map>
@@ -30,7 +31,14 @@ float choiceValue(int32_t choice, int32_t steps) { return (float) choice / (floa
 
 struct ProductEditor : ::testing::Test
 {
-    ProductEditor() { editor->timerCallback(); }
+    ProductEditor()
+    {
+        // The values queued on opening, and the wave view's question for the visible wave answered.
+        editor->timerCallback();
+        editor->getEditorDispatcher()->timerCallback();
+        processor.getDispatcher()->timerCallback();
+        editor->getEditorDispatcher()->timerCallback();
+    }
 
     void choose(int32_t index, auto choice)
     {
@@ -103,6 +111,11 @@ TEST_F(ProductEditor, PlacesEveryControlOfTheLayout)
     EXPECT_EQ(editor->getControls(lfo3ToVol2).front()->getBounds(), juce::Rectangle<int>(816, 303, 30, 11));
     EXPECT_EQ(editor->getControls(masterVolume).front()->getBounds(), juce::Rectangle<int>(907, 447, 40, 16));
     EXPECT_EQ(editor->getShowWaveButton(4)->getPosition(), juce::Point<int>(503, 346));
+
+    // The wave editor, under all 1200 point parameters.
+    EXPECT_EQ(editor->getWaveControl()->getBounds(), juce::Rectangle<int>(29, 21, 917, 187));
+    for (int32_t index = firstWavePoint; index < parameterCount; ++index)
+        ASSERT_EQ(editor->getControls(index), std::vector<AudioControl*> { editor->getWaveControl() }) << index;
 }
 
 TEST_F(ProductEditor, TheMatrixExplainsWhichDepthsSaveProcessing)
@@ -318,6 +331,7 @@ TEST_F(ProductEditor, ShowWaveBringsTheLfosWaveIntoTheWaveEditor)
         EXPECT_EQ(event.value, 6);
     }
     EXPECT_EQ(controlAt<HorizontalSwitch>(visibleWave)->getStep(), 6);
+    EXPECT_EQ(editor->getWaveControl()->getWaveComponent()->getVisibleWave(), 6);
 
     // An LFO that is off has no wave to show.
     choose(lfo4Wave, LfoWave::off);

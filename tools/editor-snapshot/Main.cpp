@@ -25,6 +25,15 @@ int main(int argc, char** argv)
 
     ProductWithItsEditor processor;
     processor.setCurrentProgram(program);
+    // A few blocks, as a host plays before anyone opens the editor: the waves are rendered then.
+    processor.prepareToPlay(44100.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 4; ++block)
+    {
+        buffer.clear();
+        processor.processBlock(buffer, midi);
+    }
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditorIfNeeded());
     dynamic_cast<AudioEditor&>(*editor).timerCallback();
 
