@@ -2,6 +2,7 @@
 // buttons, on the real processor.
 
 #include "EditorTestSupport.h"
+#include "ProductEditorSupport.h"
 #include "editor/AudioEditor.h"
 #include "editor/DependencyRules.h"
 #include "editor/HorizontalSwitch.h"
@@ -19,13 +20,6 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
 
 namespace
 {
-class ProductWithItsEditor : public AudioProcessor
-{
-public:
-    bool hasEditor() const override { return true; }
-    juce::AudioProcessorEditor* createProductEditor() override { return new AudioEditor(*this); }
-};
-
 // The value that selects a choice of a discrete parameter.
 float choiceValue(int32_t choice, int32_t steps) { return (float) choice / (float) steps; }
 
