@@ -2,13 +2,14 @@
 // 4096 samples, an automation thread setting parameters (LFO wave choices, "Visible Wave" and wave
 // points among them, so that oscillators are rewired and waves rebuilt), and the message thread
 // switching programs, saving, loading and refusing states, renaming programs and opening and closing
-// a stand-in editor that drains the processor's events and parameter changes. Built with
-// ThreadSanitizer, nothing may be reported; in every build every output sample must be finite.
+// the product's editor, whose timers deliver the processor's parameter changes and events and which
+// paints now and then (the wave view reads the rendered waves). Built with ThreadSanitizer,
+// nothing may be reported; in every build every output sample must be finite.
 
 #include "HostStandIns.h"
+#include "editor/AudioEditor.h"
 #include "dsp/Osc.h"
 #include "dsp/Wave.h"
-#include "events/EventQueue.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
 
@@ -37,79 +38,11 @@ std::chrono::milliseconds runTime()
     return std::chrono::seconds(20);
 }
 
-// Stands in for the product editor until it exists: what the editor base will do with the two
-// roads from the processor. Parameter changes arrive on any thread through queueParameterChange
-// and wait in a ring that only the message thread drains; events reach a queued dispatcher linked
-// both ways with the processor's, drained on the message thread too.
-class StandInEditor : public juce::AudioProcessorEditor, public ParameterListener, private EventResponder
-{
-public:
-    explicit StandInEditor(AudioProcessor& owner)
-        : juce::AudioProcessorEditor(owner), EventResponder(&editorDispatcher), processor(owner)
-    {
-        setSize(959, 471);
-        subscribe(actionCategory, ActionCode::WaveUpdated);
-        subscribe(parameterCategory, ParameterCode::ShowWave);
-        subscribe(infoCategory, InfoCode::message);
-        subscribe(infoCategory, InfoCode::ProgramNameChanged);
-        subscribe(infoCategory, InfoCode::StateLoaded);
-
-        editorDispatcher.setLink(processor.getDispatcher());
-        processor.getDispatcher()->setLink(&editorDispatcher);
-    }
-
-    ~StandInEditor() override
-    {
-        // As the editor base will: no more parameter changes, no more forwarded events, then go.
-        processor.disconnectEditor(this);
-        processor.getDispatcher()->setLink(nullptr);
-        editorDispatcher.setLink(nullptr);
-    }
-
-    void queueParameterChange(int32_t index, float value) override { parameterChanges.push({ index, value }); }
-
-    // The two 50 ms timers' work, done at once.
-    void drain()
-    {
-        editorDispatcher.timerCallback();
-
-        QueuedParameter change;
-        while (parameterChanges.pop(change))
-        {
-            ++changesDrained;
-            if (change.index < 0 || change.index >= processor.getNumParameters())
-                ++badChanges;
-        }
-
-        // The wave view paints the visible wave's table.
-        const float* table = processor.getWave(visibleWave).getDisplayTable().acquire();
-        for (int32_t i = 0; i < DisplayTable::length; i += 64)
-            if (! std::isfinite(table[i]))
-                ++badChanges;
-    }
-
-    void respond(const Event& event) override
-    {
-        ++eventsDrained;
-        if (event.code == ParameterCode::ShowWave)
-            if (auto* parameter = dynamic_cast<const ParameterEvent*>(&event))
-                visibleWave = juce::jlimit(0, AudioProcessor::waveCount - 1, (int) parameter->value);
-    }
-
-    int64_t changesDrained = 0, eventsDrained = 0, badChanges = 0;
-
-private:
-    AudioProcessor& processor;
-    EventDispatcher editorDispatcher { EventDispatcher::queued };
-    EventQueue<QueuedParameter> parameterChanges;
-    int32_t visibleWave = 0;
-};
-
 class StressedProcessor : public AudioProcessor
 {
 public:
     bool hasEditor() const override { return true; }
-    juce::AudioProcessorEditor* createProductEditor() override { return new StandInEditor(*this); }
+    juce::AudioProcessorEditor* createProductEditor() override { return new AudioEditor(*this); }
 };
 
 // A parameter a host or the editor would touch, weighted towards those that make the audio thread
@@ -242,14 +175,12 @@ TEST(ProcessorStress, AudioAutomationAndMessageThreadsTogether)
 
     juce::Random random(3);
     int64_t programSwitches = 0, statesSaved = 0, statesLoaded = 0, statesRefused = 0, editorsOpened = 0;
-    int64_t changesDrained = 0, eventsDrained = 0, badChanges = 0;
-    StandInEditor* editor = nullptr;
+    int64_t editorTicks = 0, editorPaints = 0;
+    AudioEditor* editor = nullptr;
 
     auto closeEditor = [&] {
-        changesDrained += editor->changesDrained;
-        eventsDrained += editor->eventsDrained;
-        badChanges += editor->badChanges;
-        delete editor; // JUCE forgets it as the active editor in the base destructor
+        processor.editorBeingDeleted(editor);
+        delete editor;
         editor = nullptr;
     };
 
@@ -289,7 +220,7 @@ TEST(ProcessorStress, AudioAutomationAndMessageThreadsTogether)
             case 5:
                 if (editor == nullptr)
                 {
-                    editor = dynamic_cast<StandInEditor*>(processor.createEditorIfNeeded());
+                    editor = dynamic_cast<AudioEditor*>(processor.createEditorIfNeeded());
                     ASSERT_NE(editor, nullptr);
                     ++editorsOpened;
                 }
@@ -299,9 +230,18 @@ TEST(ProcessorStress, AudioAutomationAndMessageThreadsTogether)
                 }
                 break;
             default:
-                // The editor's timers, and a change made in the editor.
+                // The editor's timers and now and then a paint, and a change made in the editor.
                 if (editor != nullptr)
-                    editor->drain();
+                {
+                    editor->timerCallback();
+                    editor->getEditorDispatcher()->timerCallback();
+                    ++editorTicks;
+                    if (random.nextInt(16) == 0)
+                    {
+                        juce::ignoreUnused(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f));
+                        ++editorPaints;
+                    }
+                }
                 processor.setParameter(pickParameter(random), random.nextFloat());
                 break;
         }
@@ -313,10 +253,9 @@ TEST(ProcessorStress, AudioAutomationAndMessageThreadsTogether)
         closeEditor();
 
     EXPECT_EQ(audio.nonFiniteBlocks, 0);
-    EXPECT_EQ(badChanges, 0);
     EXPECT_GT(audio.blocks, 0);
     EXPECT_GT(editorsOpened, 0);
-    EXPECT_GT(changesDrained, 0);
+    EXPECT_GT(editorTicks, 0);
 
     // Once the threads are gone, one block applies the last LFO wave choices: every oscillator
     // plays what its parameter names, however the threads' changes interleaved.
@@ -337,7 +276,7 @@ TEST(ProcessorStress, AudioAutomationAndMessageThreadsTogether)
     std::cout << "audio blocks " << audio.blocks << " (" << audio.samples << " samples), automation changes "
               << automation.changes << ", program switches " << programSwitches << ", states saved " << statesSaved
               << ", loaded " << statesLoaded << ", refused " << statesRefused << ", editors " << editorsOpened
-              << ", parameter changes drained " << changesDrained << ", events drained " << eventsDrained << "\n";
+              << ", editor ticks " << editorTicks << ", paints " << editorPaints << "\n";
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
