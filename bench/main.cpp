@@ -8,6 +8,7 @@
 #include "Scenes.h"
 #include "Stopwatch.h"
 #include "Table.h"
+#include "MainEditor.h"
 #include "WaveEditor.h"
 
 #include "dsp/Osc.h"
@@ -536,6 +537,7 @@ void run()
 
     addDenormalSection(table);
     addWaveEditorSection(table);
+    addMainEditorSection(table);
 
     table.addNote("Realtime factor: seconds of audio processed per second of processing time.");
     table.addNote(heavyDescription);
@@ -556,7 +558,8 @@ void run()
 } // namespace
 } // namespace veld::bench
 
-// "veld_bench wave-editor" prints only the wave editor's section.
+// "veld_bench wave-editor" prints only the wave editor's section, "veld_bench main-editor" only the
+// main editor's.
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -564,6 +567,13 @@ int main(int argc, char** argv)
     {
         veld::bench::Table table;
         veld::bench::addWaveEditorSection(table);
+        table.print();
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "main-editor") == 0)
+    {
+        veld::bench::Table table;
+        veld::bench::addMainEditorSection(table);
         table.print();
         return 0;
     }

@@ -8,7 +8,7 @@ namespace veld
 {
 
 Splash::Splash(ControlEditor* editor, juce::Component* coverToUse, const void* imageData, int imageSize)
-    : Control(editor, {}), cover(coverToUse), picture(Artwork::load(imageData, imageSize))
+    : Control(editor, {}), cover(coverToUse), pictureData({ imageData, imageSize })
 {
     setBounds(getX(), getY(), cover->getWidth(), cover->getHeight());
 }
@@ -44,6 +44,10 @@ void Splash::mouseUp(const juce::MouseEvent&)
 void Splash::paint(juce::Graphics& g)
 {
     g.fillAll(Colours::aboutBackground);
+    // Decoded when first shown: most sessions never open the about screen, and the editor opens
+    // faster without a second full-size picture to decode.
+    if (! picture.isValid())
+        picture = Artwork::load(pictureData);
     g.drawImageAt(picture, (getWidth() - picture.getWidth()) / 2, (getHeight() - picture.getHeight()) / 2);
 }
 

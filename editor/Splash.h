@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include "editor/Control.h"
 #include <memory>
 
@@ -26,6 +27,7 @@ public:
 
 private:
     juce::Component* cover;
+    Artwork::Data pictureData;
     juce::Image picture;
     std::unique_ptr<juce::HyperlinkButton> updateLink;
 };
