@@ -65,8 +65,10 @@ const std::vector<AudioControl*>& AudioEditorBase::getControls(int parameterInde
 
 void AudioEditorBase::timerCallback()
 {
+    // At most one queue's worth per tick: threads that keep setting parameters faster than the
+    // controls take them must not hold the message thread here for ever.
     QueuedParameter change;
-    while (parameterQueue.pop(change))
+    for (int delivered = 0; delivered < parameterQueueCapacity && parameterQueue.pop(change); ++delivered)
     {
         // The processor passes a host's value on as it came; an infinite one, which no control
         // could draw, arrives as the end it was stored as.
