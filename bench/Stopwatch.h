@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace veld::bench
@@ -12,6 +13,15 @@ using Clock = std::chrono::steady_clock;
 inline double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The processor time the calling thread has used, in seconds: what a figure of the form "a share
+// of a core" measures, unaffected by time the thread spent waiting for one on a busy machine.
+inline double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
 }
 
 // Single runs are disturbed by whatever else shares the machine; the median of several is not.

@@ -6,6 +6,7 @@
 #include "dsp/Wave.h"
 #include "editor/AudioEditorBase.h"
 #include "processor/AudioProcessor.h"
+#include "tests/HostStandIns.h"
 #include "wave_editor/WaveControl.h"
 
 #include <random>
@@ -114,6 +115,61 @@ OperationTimes timeOperation(WaveEditorScene& scene, int32_t code)
     return { median(toProcessor), median(updateTick), median(repaint) };
 }
 
+// The message thread's processor time per second for the LFOs' play positions: all four LFOs playing the
+// wave shown, 30 looks a second, each repainting the strips its marks left and reached (the view
+// keeps its picture, so a strip is a copy of it and the marks on top). The audio in between is not
+// counted.
+double playheadCoreFraction()
+{
+    WaveEditorScene scene;
+    for (int32_t lfo = 0; lfo < ParameterIndex::lfoCount; ++lfo)
+    {
+        scene.processor.setParameter(ParameterIndex::lfoWave(lfo), choiceValue(LfoWave::wave1));
+        scene.processor.setParameter(ParameterIndex::lfoLoopLength(lfo), choiceValue(static_cast<LoopLength>(2 * lfo + 3)));
+    }
+    test::ScriptedPlayHead head(120.0, 0.0);
+    scene.processor.setPlayHead(&head);
+    scene.control->followLfos(scene.processor);
+    auto& playheads = *scene.control->getPlayheads();
+    juce::Image picture(juce::Image::ARGB, scene.control->getWidth(), scene.control->getHeight(), true);
+    {
+        // The view's picture is made once, as the first paint of an open editor does.
+        juce::Graphics g(picture);
+        scene.control->paintEntireComponent(g, false);
+    }
+
+    const int32_t framesPerSecond = LfoPlayheads::framesPerSecond;
+    std::vector<double> seconds;
+    for (int32_t second = 0; second < 10; ++second)
+    {
+        double spent = 0.0;
+        for (int32_t frame = 0; frame < framesPerSecond; ++frame)
+        {
+            scene.render(); // three blocks: about a frame's time of audio
+            head.advance(3 * 512, 44100.0);
+
+            const double start = threadSeconds();
+            // A window collects a frame's repaints into one paint of their region, as here.
+            juce::RectangleList<int> strips;
+            auto addStrips = [&] {
+                for (int32_t lfo = 0; lfo < ParameterIndex::lfoCount; ++lfo)
+                    if (const auto mark = playheads.markOf(lfo))
+                        strips.add(juce::Rectangle<int>((int) mark->x - 6, 0, 13, scene.control->getHeight()));
+            };
+            addStrips();
+            playheads.update();
+            addStrips();
+            juce::Graphics g(picture);
+            if (g.reduceClipRegion(strips))
+                scene.control->paintEntireComponent(g, false);
+            spent += threadSeconds() - start;
+        }
+        seconds.push_back(spent);
+    }
+    scene.processor.setPlayHead(nullptr);
+    return median(seconds);
+}
+
 } // namespace
 
 void addWaveEditorSection(Table& table)
@@ -144,6 +200,9 @@ void addWaveEditorSection(Table& table)
     }
     table.addRow(format("  undo history after %d steps", (int) history.undoSteps()),
                  format("%.0f B per step", bytesPerStep), "", true);
+    const double playheadPercent = 100.0 * playheadCoreFraction();
+    table.addRow("  LFO play positions, 4 LFOs on the wave shown", format("%.3f %% of a core", playheadPercent), "< 1 %",
+                 playheadPercent < 1.0);
 
     table.addNote("Wave editor: medians of " + std::to_string(paintRuns) + " paints into a 917 x 187 ARGB image and of "
                   + std::to_string(operationRuns) + " operations; every value is its own host gesture (begin, set,");

@@ -42,6 +42,7 @@ void AudioMath::updateTransport(juce::AudioPlayHead* playHead)
     if (! position.hasValue())
     {
         tempo = defaultTempo;
+        playing = false;
         return;
     }
 
@@ -50,7 +51,8 @@ void AudioMath::updateTransport(juce::AudioPlayHead* playHead)
     // time that is not a number counts as not reported too.
     const double bpm = position->getBpm().orFallback(defaultTempo);
     tempo = std::isfinite(bpm) && bpm > 0.0 && bpm <= maxTempo ? bpm : defaultTempo;
-    if (position->getIsPlaying())
+    playing = position->getIsPlaying();
+    if (playing)
     {
         const double ppq = position->getPpqPosition().orFallback(songPosition);
         const double seconds = position->getTimeInSeconds().orFallback(songTime);

@@ -43,6 +43,8 @@ public:
     void advance(int32_t samples);
 
     double getTempo() const { return tempo; }
+    // Whether the host's transport reported playing at the last block.
+    bool isPlaying() const { return playing; }
     double getSongPosition() const { return songPosition; }
     double getSongTime() const { return songTime; }
 
@@ -62,6 +64,7 @@ public:
     int32_t levelLength[waveLevelCount];
     int32_t levelOffset[waveLevelCount];
     double tempo = 120.0;
+    bool playing = false;
     double songPosition = 0.0;
     double songTime = 0.0;
 };

@@ -40,6 +40,9 @@ public:
         return tables[(size_t) readIndex].data();
     }
 
+    // Reader only: the table the last acquire returned, without looking for a newer one.
+    const float* current() const { return tables[(size_t) readIndex].data(); }
+
 private:
     static_assert(std::atomic<int32_t>::is_always_lock_free, "the audio thread must never wait");
 

@@ -90,6 +90,7 @@ void Osc::process(int32_t n)
     if (state == 0)
     {
         output->setActive(false);
+        position.publish(0.0, false);
         return;
     }
     if (state != 1)
@@ -104,10 +105,12 @@ void Osc::process(int32_t n)
     {
         // Switched on before a wave was bound: nothing to play.
         output->setActive(false);
+        position.publish(0.0, false);
         return;
     }
 
     updateRateAndPhase();
+    position.publish(phase / period, math->isPlaying());
 
     const int32_t stride = math->powersOfTwo[level];
     const int32_t offset = math->levelOffset[level];

@@ -2,6 +2,7 @@
 
 #include "dsp/AudioNode.h"
 #include "dsp/Choices.h"
+#include "dsp/LfoPosition.h"
 
 namespace veld
 {
@@ -29,6 +30,10 @@ public:
     double getIncrement() const { return increment; }
     int32_t getLevel() const { return level; }
 
+    // Where the oscillator was at the start of its last chunk, for the editor's wave view: the
+    // position 0 ... 1 of the period while it plays with the host's transport running.
+    const LfoPosition& getPosition() const { return position; }
+
     Port<float>* enable;        // written by the processor: 0 off, 1 on
     Port<float>* levels;        // the chosen wave's tables, bound by the processor
     Port<float>* slopes;
@@ -44,6 +49,7 @@ public:
 private:
     void updateRateAndPhase();
 
+    LfoPosition position;
     double phase = 0.0; // in level-0 samples, 0 <= phase < periodLength
     double frequency = 0.0;
     double increment = 0.0;

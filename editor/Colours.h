@@ -20,6 +20,11 @@ inline const juce::Colour displayHighlight { 0xFF5A1414 };
 inline const juce::Colour displayTextInactive { 0xFF787878 };
 inline const juce::Colour displayHighlightInactive { 0xFFA07878 };
 
+// Each LFO's colour: its play position in the wave view and the mark beside its section on the
+// panel (drawn into the background picture by tools/artwork).
+inline const juce::Colour lfo[] { juce::Colour(0xFFD9822B), juce::Colour(0xFF2A9D8F), juce::Colour(0xFF7B61C4),
+                                  juce::Colour(0xFF5B9A32) };
+
 // The about screen.
 inline const juce::Colour aboutBackground { 0xFFF4F4F4 };
 inline const juce::Colour updateLink { 0xFF780000 };

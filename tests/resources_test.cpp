@@ -117,7 +117,9 @@ TEST(Resources, EveryEmbeddedPictureIsChecked)
     {
         const juce::String name(VeldResources::namedResourceList[i]);
         if (name.endsWith("_png"))
+        {
             EXPECT_EQ(checked.count(name), 1u) << name;
+        }
     }
 }
 

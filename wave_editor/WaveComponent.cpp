@@ -578,6 +578,19 @@ void WaveComponent::paintCrosshair(juce::Graphics& g)
     owner->postInfo(InfoCode::hint, readoutText());
 }
 
+juce::Point<float> WaveComponent::pointOnLine(float position) const
+{
+    const float column = columnOf(juce::jlimit(0.0f, 1.0f, position));
+    const auto* table = waveTables[visibleWave];
+    if (table == nullptr)
+        return { column, (float) (viewHeight / 2) };
+
+    // As paintWaveLine maps columns to table positions, so that the dot sits on the line.
+    const int length = DisplayTable::length;
+    const int index = juce::jlimit(0, length - 1, (int) (position * (float) (length - 1)));
+    return { column, (float) (viewHeight / 2) - (float) (areaHeight() / 2) * table->current()[index] };
+}
+
 void WaveComponent::paintWaveLine(juce::Graphics& g)
 {
     auto* table = waveTables[visibleWave];

@@ -92,6 +92,12 @@ public:
     // "x: 4096, y: 1.50": where the dragged point is, in the readout's range.
     juce::String readoutText() const;
 
+    // The point of the wave line as last painted at `position` 0 ... 1 of the period, and the rows
+    // the line spans: where the LFOs' play positions are drawn.
+    juce::Point<float> pointOnLine(float position) const;
+    int getLineTop() const { return marginY; }
+    int getLineBottom() const { return viewHeight - marginY; }
+
 private:
     int areaWidth() const { return viewWidth - 2 * marginX; }
     int areaHeight() const { return viewHeight - 2 * marginY; }

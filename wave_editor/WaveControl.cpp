@@ -1,5 +1,7 @@
 #include "wave_editor/WaveControl.h"
+#include "dsp/Osc.h"
 #include "events/Event.h"
+#include "processor/AudioProcessor.h"
 
 namespace veld
 {
@@ -7,10 +9,16 @@ namespace veld
 WaveControl::WaveControl(AudioEditorBase* editorToUse, int firstWavePointIndex, float readoutMin, float readoutMax,
                          const juce::String& infoTextToUse)
     : AudioControl(editorToUse, firstWavePointIndex, infoTextToUse),
-      waveComponent(std::make_unique<WaveComponent>(this, firstWavePointIndex, readoutMin, readoutMax))
+      waveComponent(std::make_unique<WaveComponent>(this, firstWavePointIndex, readoutMin, readoutMax)),
+      playheads(std::make_unique<LfoPlayheads>(*waveComponent))
 {
     setBounds(x, y, waveComponent->getWidth(), waveComponent->getHeight());
     addAndMakeVisible(*waveComponent);
+    // The play positions move many times a second over a view that changes seldom: the view keeps
+    // its picture, so that repainting a moved position costs a copy of its strip.
+    waveComponent->setBufferedToImage(true);
+    playheads->setBounds(waveComponent->getBounds());
+    addAndMakeVisible(*playheads);
     // The help text follows the pointer over the view as well.
     waveComponent->addMouseListener(this, false);
 
@@ -30,7 +38,17 @@ WaveControl::WaveControl(AudioEditorBase* editorToUse, int firstWavePointIndex, 
 WaveControl::~WaveControl()
 {
     waveComponent->removeMouseListener(this);
+    removeChildComponent(playheads.get());
     removeChildComponent(waveComponent.get());
+}
+
+void WaveControl::followLfos(const AudioProcessor& processor)
+{
+    playheads->follow({ [&processor](int lfo) { return processor.getOscillator(lfo).getPosition().load(); },
+                        [&processor](int lfo) {
+                            // Choice 0 is "Off", choice k the wave k - 1.
+                            return processor.getParameterObject(ParameterIndex::lfoWave(lfo))->stepIndex() - 1;
+                        } });
 }
 
 void WaveControl::parameterChanged(int parameterIndex, float value) { waveComponent->applyParameterValue(parameterIndex, value); }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "editor/AudioControl.h"
+#include "wave_editor/LfoPlayheads.h"
 #include "wave_editor/WaveComponent.h"
 #include <memory>
 
 namespace veld
 {
+
+class AudioProcessor;
 
 // Carries the wave view in the editor: hands it the values of the 1200 wave point parameters,
 // starts the toolbar's operations on it, and repaints, switches or greys it when the processor
@@ -23,12 +26,17 @@ public:
     ~WaveControl() override;
 
     WaveComponent* getWaveComponent() const { return waveComponent.get(); }
+    LfoPlayheads* getPlayheads() const { return playheads.get(); }
+
+    // Draws where each of the processor's LFOs is in the wave it plays, while it plays.
+    void followLfos(const AudioProcessor& processor);
 
     void parameterChanged(int parameterIndex, float value) override;
     void respond(const Event& event) override;
 
 private:
     std::unique_ptr<WaveComponent> waveComponent;
+    std::unique_ptr<LfoPlayheads> playheads;
 
     JUCE_DECLARE_NON_COPYABLE(WaveControl)
 };

@@ -1,5 +1,7 @@
 #include "Background.h"
 
+#include "editor/Colours.h"
+
 #include "EditorLayout.h"
 #include "Logo.h"
 #include "Painting.h"
@@ -109,10 +111,18 @@ void drawFilterSection(juce::Graphics& g, const Typefaces& fonts, int f)
 void drawLfoSection(juce::Graphics& g, const Typefaces& fonts, int n)
 {
     const auto origin = layout::lfoOrigin[(size_t) n];
-    const int x = 285 + origin.x, y = rowTop + origin.y;
+    const int x = layout::lfoSectionLeft + origin.x, y = layout::lfoSectionTop + origin.y;
     // The lower row reaches down to the bottom bar like the second filter beside it.
     drawPlate(g, { x, y, 135, origin.y == 0 ? 91 : 106 }, plateRadius);
     sectionCaption(g, fonts, "LFO " + juce::String(n + 1), { (float) x + 8.0f, (float) y + 2.0f, 80.0f, 12.0f });
+
+    // The LFO's colour, which its play position in the wave view has.
+    const auto centre = layout::lfoMarkCentre(n);
+    const auto mark = Rectangle<float>(7.0f, 7.0f).withCentre({ (float) centre.x + 0.5f, (float) centre.y + 0.5f });
+    g.setColour(veld::Colours::lfo[n].darker(0.35f));
+    g.fillEllipse(mark.expanded(0.6f));
+    g.setColour(veld::Colours::lfo[n]);
+    g.fillEllipse(mark);
 }
 
 void drawModulationSection(juce::Graphics& g, const Typefaces& fonts)

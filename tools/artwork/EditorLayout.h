@@ -36,6 +36,14 @@ constexpr Point lfoShowWaveButton { 357, 253 };
 constexpr Point lfoSpeedTypeMenu { 293, 279 };
 constexpr Point lfoLoopLengthMenu { 293, 304 };
 constexpr Point lfoSpeedKnob { 379, 250 };
+// The centre of the dot in the LFO's colour after its caption (its play position in the wave view
+// has the same colour).
+constexpr Point lfoMarkOffset { 46, 9 };
+constexpr int lfoSectionTop = 237, lfoSectionLeft = 285;
+constexpr Point lfoMarkCentre(int n)
+{
+    return { lfoSectionLeft + lfoOrigin[(size_t) n].x + lfoMarkOffset.x, lfoSectionTop + lfoOrigin[(size_t) n].y + lfoMarkOffset.y };
+}
 
 // Modulation matrix: rows LFO 1 .. 4, columns Cut, Res, Pan, Vol of both filters, then master.
 constexpr std::array<int, 4> matrixRowY { 273, 288, 303, 318 };

@@ -1,13 +1,14 @@
 // Draws the wave editor on the editor's background to PNG files: a drawn wave with soft, medium
 // and sharp points while a point is dragged (crosshair, and the readout on the info line of the
 // whole window), the same wave with processing stopped, and two zoom steps, one with the triplet
-// grid. Usage: veld-wave-screenshots [folder]
+// grid, and the play positions of three LFOs. Usage: veld-wave-screenshots [folder]
 // (default docs/wave-editor).
 
 #include "dsp/Choices.h"
 #include "dsp/Wave.h"
 #include "editor/AudioEditorBase.h"
 #include "processor/AudioProcessor.h"
+#include "tests/HostStandIns.h"
 #include "wave_editor/WaveControl.h"
 #include <iostream>
 
@@ -110,5 +111,24 @@ int main(int argc, char** argv)
     ok = save(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-wide-triplets.png")) && ok;
     view.zoomCycle(); // a third of the width
     ok = save(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-narrow.png")) && ok;
+
+    // Three LFOs playing wave 1 at different lengths, the host's transport running: their play
+    // positions, each in its LFO's colour.
+    while (view.getMarginX() != 72)
+        view.zoomCycle();
+    view.toggleTripletGrid();
+    const std::pair<int, LoopLength> playing[] = { { 0, LoopLength::bar1 }, { 1, LoopLength::bars2 }, { 3, LoopLength::bars4 } };
+    for (const auto& [lfo, length] : playing)
+    {
+        processor.setParameter(ParameterIndex::lfoWave(lfo), choiceValue(LfoWave::wave1));
+        processor.setParameter(ParameterIndex::lfoLoopLength(lfo), choiceValue(length));
+    }
+    test::ScriptedPlayHead transport(120.0, 4.6);
+    processor.setPlayHead(&transport);
+    render(processor, 2);
+    control->followLfos(processor);
+    control->getPlayheads()->update();
+    ok = save(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-playheads.png")) && ok;
+    processor.setPlayHead(nullptr);
     return ok ? 0 : 1;
 }
