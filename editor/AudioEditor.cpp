@@ -194,6 +194,7 @@ void AudioEditor::addWaveControl()
     auto* view = waveControl->getWaveComponent();
     for (int wave = 0; wave < waveCount; ++wave)
         view->setWaveTable(wave, &product.getWave(wave).getDisplayTable());
+    waveControl->followLfos(product);
     // The view starts from the points as they are; later changes come through the queue.
     for (int32_t index = firstWavePoint; index < parameterCount; ++index)
     {
