@@ -42,7 +42,7 @@ constexpr int32_t memoryRuns = 5;
 
 constexpr double goalStatic = 1500.0;
 constexpr double goalHeavy = 150.0;
-constexpr double goalFloorRatio = 1.3;
+constexpr double goalFloorRatio = 1.15;
 constexpr double goalRebuildMicroseconds = 500.0;
 constexpr double goalLifecycleMilliseconds = 10.0;
 constexpr double goalMemoryBytes = 8.0e6;
@@ -498,7 +498,7 @@ void run()
 
     table.addSection("3 Floor: the same filter arithmetic as one bare loop");
     table.addRow("  static floor realtime factor", times(contest.realtimeFactor(staticFloorRun)), "", true);
-    table.addRow("  static product / floor (time)", format("%.2f", staticRatio), format("<= %.1f", goalFloorRatio),
+    table.addRow("  static product / floor (time)", format("%.2f", staticRatio), format("<= %.2f", goalFloorRatio),
                  staticRatio <= goalFloorRatio);
     table.addRow("  heavy floor realtime factor", times(contest.realtimeFactor(heavyFloorRun)), "", true);
     table.addRow("  heavy product / floor (time)", format("%.2f", contest.timeRatio(heavyRun, heavyFloorRun)), "", true);
