@@ -73,18 +73,6 @@ namespace
         return nullptr;
     }
 
-    // The normalised value whose text is `value`: the text rises with the value for a numeric control.
-    float normalisedFor(const juce::AudioProcessorParameter& parameter, float value)
-    {
-        float low = 0.0f, high = 1.0f;
-        for (int step = 0; step < 40; ++step)
-        {
-            const float middle = 0.5f * (low + high);
-            (parameter.getText(middle, 64).getFloatValue() < value ? low : high) = middle;
-        }
-        return 0.5f * (low + high);
-    }
-
     // Lets the plug-in take in what was set, without processing a sample.
     void runEmpty(juce::AudioProcessor& plugin)
     {
@@ -104,7 +92,7 @@ bool applyPeerSettings(juce::AudioPluginInstance& plugin, const std::vector<Peer
             error += std::string(error.empty() ? "" : ", ") + "no control " + setting.id;
             continue;
         }
-        parameter->setValue(setting.label != nullptr ? parameter->getValueForText(setting.label) : normalisedFor(*parameter, setting.value));
+        parameter->setValue(parameter->getValueForText(setting.label != nullptr ? juce::String(setting.label) : juce::String(setting.value)));
     }
     runEmpty(plugin);
     return error.empty();

@@ -194,8 +194,9 @@ void run()
           { { "mode", 0.0f, "24dB/oct Lowpass" }, { "freq", 1000.0f }, { "res", 0.707f }, { "bypass", 0.0f } } },
         { "LSP Parametric EQ x16 Stereo, one Lo-pass x2", lspUri,
           { { "mode", 0.0f, "IIR" }, { "ft_0", 0.0f, "Lo-pass" }, { "fm_0", 0.0f, "RLC (BT)" }, { "s_0", 0.0f, "x2" }, { "f_0", 1000.0f } } },
+        // fil4's "enable" port is the one JUCE's host drives as its own bypass: it stays as the host sets it.
         { "x42 fil4 Stereo, Lowpass", x42Uri,
-          { { "enable", 1.0f }, { "HighPass", 0.0f }, { "LowPass", 1.0f }, { "LPfreq", 1000.0f }, { "LPQ", 0.7f } } },
+          { { "HighPass", 0.0f }, { "LowPass", 1.0f }, { "LPfreq", 1000.0f }, { "LPQ", 0.7f } } },
     };
 
     int calf = -1;
