@@ -10,6 +10,7 @@
 #include "Table.h"
 
 #include "dsp/Osc.h"
+#include "dsp/Port.h"
 #include "dsp/Wave.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
@@ -400,10 +401,11 @@ double medianStateLoadMilliseconds(bool& loaded, size_t& stateBytes)
     });
 }
 
+// Heap in use plus the long sample buffers the engine maps outside the heap.
 size_t heapInUse()
 {
     const auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + ZeroedSamples::getMappedBytes();
 }
 
 // Heap bytes in use (small blocks plus mapped large ones) added by one instance that has been
@@ -545,7 +547,8 @@ void run()
     table.addNote("  into fresh pages: each instance kept alive, as a host's first load meets it.");
     table.addNote(format("State load: the heavy setting's %zu-byte state into a fresh instance; values arrived: %s.",
                          stateBytes, stateLoaded ? "yes" : "NO"));
-    table.addNote("Memory: growth of mallinfo2() uordblks + hblkhd (heap plus mapped blocks) over constructing,");
+    table.addNote("Memory: growth of mallinfo2() uordblks + hblkhd (heap plus mapped blocks) plus the engine's own");
+    table.addNote("  mapped sample buffers, over constructing,");
     table.addNote("  preparing and running one block of a second instance; 1 MB = 10^6 bytes.");
 
     table.print();
