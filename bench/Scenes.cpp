@@ -1,5 +1,6 @@
 #include "Scenes.h"
 
+#include "dsp/FilterKernel.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
 #include <cmath>
@@ -38,6 +39,21 @@ void applyStaticScene(AudioProcessor& processor)
     set(processor, P::filter1Res, StaticScene::resonance1);
     set(processor, P::filter2Cutoff, StaticScene::cutoff2);
     set(processor, P::filter2Res, StaticScene::resonance2);
+    for (int32_t k = 0; k < P::lfoCount; ++k)
+        set(processor, P::lfoWave(k), choiceValue(LfoWave::off));
+    set(processor, P::masterVolume, 0.5f);
+    set(processor, P::masterPan, 0.5f);
+}
+
+void applySingleLowPassScene(AudioProcessor& processor)
+{
+    loadInitProgram(processor);
+    set(processor, P::filterRouting, choiceValue(FilterRouting::serial));
+    set(processor, P::filter1Type, choiceValue(FilterType::lp24));
+    set(processor, P::filter2Type, choiceValue(FilterType::off));
+    // The cutoff law: 50 Hz * 2^(8.5 x).
+    set(processor, P::filter1Cutoff, (float) (std::log2(SingleLowPassScene::cutoffHz / kernel::lowestCutoffHz) / kernel::cutoffOctaves));
+    set(processor, P::filter1Res, 0.0f);
     for (int32_t k = 0; k < P::lfoCount; ++k)
         set(processor, P::lfoWave(k), choiceValue(LfoWave::off));
     set(processor, P::masterVolume, 0.5f);

@@ -12,6 +12,7 @@
 #include "WaveEditor.h"
 
 #include "dsp/Osc.h"
+#include "dsp/Port.h"
 #include "dsp/Wave.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
@@ -44,7 +45,7 @@ constexpr int32_t memoryRuns = 5;
 
 constexpr double goalStatic = 1500.0;
 constexpr double goalHeavy = 150.0;
-constexpr double goalFloorRatio = 1.3;
+constexpr double goalFloorRatio = 1.15;
 constexpr double goalRebuildMicroseconds = 500.0;
 constexpr double goalLifecycleMilliseconds = 10.0;
 constexpr double goalMemoryBytes = 8.0e6;
@@ -402,10 +403,11 @@ double medianStateLoadMilliseconds(bool& loaded, size_t& stateBytes)
     });
 }
 
+// Heap in use plus the long sample buffers the engine maps outside the heap.
 size_t heapInUse()
 {
     const auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + ZeroedSamples::getMappedBytes();
 }
 
 // Heap bytes in use (small blocks plus mapped large ones) added by one instance that has been
@@ -500,7 +502,7 @@ void run()
 
     table.addSection("3 Floor: the same filter arithmetic as one bare loop");
     table.addRow("  static floor realtime factor", times(contest.realtimeFactor(staticFloorRun)), "", true);
-    table.addRow("  static product / floor (time)", format("%.2f", staticRatio), format("<= %.1f", goalFloorRatio),
+    table.addRow("  static product / floor (time)", format("%.2f", staticRatio), format("<= %.2f", goalFloorRatio),
                  staticRatio <= goalFloorRatio);
     table.addRow("  heavy floor realtime factor", times(contest.realtimeFactor(heavyFloorRun)), "", true);
     table.addRow("  heavy product / floor (time)", format("%.2f", contest.timeRatio(heavyRun, heavyFloorRun)), "", true);
@@ -549,7 +551,8 @@ void run()
     table.addNote("  into fresh pages: each instance kept alive, as a host's first load meets it.");
     table.addNote(format("State load: the heavy setting's %zu-byte state into a fresh instance; values arrived: %s.",
                          stateBytes, stateLoaded ? "yes" : "NO"));
-    table.addNote("Memory: growth of mallinfo2() uordblks + hblkhd (heap plus mapped blocks) over constructing,");
+    table.addNote("Memory: growth of mallinfo2() uordblks + hblkhd (heap plus mapped blocks) plus the engine's own");
+    table.addNote("  mapped sample buffers, over constructing,");
     table.addNote("  preparing and running one block of a second instance; 1 MB = 10^6 bytes.");
 
     table.print();

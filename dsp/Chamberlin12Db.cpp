@@ -1,5 +1,7 @@
 #include "dsp/Chamberlin12Db.h"
 
+#include "dsp/SvfChain.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +42,14 @@ void Chamberlin12Db::process(int32_t n)
     if (n <= 0)
         return;
 
+    if (math->filterSteps == 1)
+    {
+        SvfChain chain(*math);
+        chain.add(*this);
+        chain.process(n);
+        return;
+    }
+
     const bool cutoffVaries = cutoff->isActive();
     const bool resonanceVaries = hasSignal(*resonance) && resonance->isActive();
 
@@ -55,15 +65,6 @@ void Chamberlin12Db::process(int32_t n)
 
 template <typename Tap, bool cutoffVaries, bool resonanceVaries>
 void Chamberlin12Db::run(int32_t n)
-{
-    if (math->filterSteps == 1)
-        runSteps<Tap, cutoffVaries, resonanceVaries, false>(n);
-    else
-        runSteps<Tap, cutoffVaries, resonanceVaries, true>(n);
-}
-
-template <typename Tap, bool cutoffVaries, bool resonanceVaries, bool severalSteps>
-void Chamberlin12Db::runSteps(int32_t n)
 {
     const float* x = cutoff->getChannel(0);
     const float* r = resonanceVaries ? resonance->getChannel(0) : nullptr;
@@ -106,40 +107,34 @@ void Chamberlin12Db::runSteps(int32_t n)
         if constexpr (cutoffVaries || resonanceVaries)
             f = svfLimitedFrequency(unlimited, q);
 
-        if constexpr (severalSteps)
+        // The steps of one sample hold its input and move the coefficient from the previous
+        // sample's towards this one's, as a higher rate would; the last step takes exactly
+        // this sample's F. The input is read before anything is written: a second stage runs
+        // in place.
+        const float inLeft = inL[i], inRight = inR[i];
+        float outLeft = 0.0f, outRight = 0.0f;
+        for (int32_t s = 1; s <= steps; ++s)
         {
-            // The steps of one sample hold its input and move the coefficient from the previous
-            // sample's towards this one's, as a higher rate would; the last step takes exactly
-            // this sample's F. The input is read before anything is written: a second stage runs
-            // in place.
-            const float inLeft = inL[i], inRight = inR[i];
-            float outLeft = 0.0f, outRight = 0.0f;
-            for (int32_t s = 1; s <= steps; ++s)
-            {
-                const double fs = s == steps
-                                      ? f
-                                      : svfLimitedFrequency(previousUnlimited + (unlimited - previousUnlimited) * (s * stepScale), q);
-                outLeft = svfStep<Tap>(stateL, inLeft, fs, q);
-                outRight = svfStep<Tap>(stateR, inRight, fs, q);
-            }
-            previousUnlimited = unlimited;
-            outL[i] = outLeft;
-            outR[i] = outRight;
+            const double fs = s == steps
+                                  ? f
+                                  : svfLimitedFrequency(previousUnlimited + (unlimited - previousUnlimited) * (s * stepScale), q);
+            outLeft = svfStep<Tap>(stateL, inLeft, fs, q);
+            outRight = svfStep<Tap>(stateR, inRight, fs, q);
         }
-        else
-        {
-            outL[i] = svfStep<Tap>(stateL, inL[i], f, q);
-            outR[i] = svfStep<Tap>(stateR, inR[i], f, q);
-        }
-    }
-    if constexpr (! severalSteps)
         previousUnlimited = unlimited;
-
+        outL[i] = outLeft;
+        outR[i] = outRight;
+    }
     left = stateL;
     right = stateR;
     omega = w, frequencyCoefficient = f, damping = q;
     unlimitedFrequency = previousUnlimited;
 
+    resetIfRunaway();
+}
+
+void Chamberlin12Db::resetIfRunaway()
+{
     // A state that is not a number, or has grown far past anything audio reaches, would keep the
     // filter silent or screaming for the rest of the session: start afresh with the next chunk.
     if (! (std::abs(left.low) < runawayLevel && std::abs(left.band) < runawayLevel && std::abs(right.low) < runawayLevel

@@ -27,6 +27,11 @@ public:
     double getDamping() const { return damping; }
 
 protected:
+    friend class SvfChain;
+
+    // Starts afresh if the recursion ran away in the last chunk.
+    void resetIfRunaway();
+
     virtual void processStatic(int32_t n) = 0;
     virtual void processCutoffVarying(int32_t n) = 0;
     virtual void processResonanceVarying(int32_t n) = 0;
@@ -35,12 +40,13 @@ protected:
     // The resonance sample 0 for a chunk, 0 without a resonance input.
     float staticResonance() const;
 
-    // One loop per refresh rule; Tap picks the output from low, high and band. Below 44.1 kHz the
-    // loop takes several recursion steps per sample (AudioMath::filterSteps).
+    // Below 44.1 kHz, where each sample takes several recursion steps (AudioMath::filterSteps):
+    // one loop per refresh rule; Tap picks the output from low, high and band. At one step per
+    // sample the stage runs as an SvfChain of one.
     template <typename Tap, bool cutoffVaries, bool resonanceVaries>
     void run(int32_t n);
-    template <typename Tap, bool cutoffVaries, bool resonanceVaries, bool severalSteps>
-    void runSteps(int32_t n);
+
+    kernel::SvfTap tap = kernel::SvfTap::low;
 
     kernel::SvfState left, right;
     double omega = 0.0;
@@ -54,7 +60,7 @@ template <typename Tap>
 class Chamberlin12DbTapped : public Chamberlin12Db
 {
 public:
-    using Chamberlin12Db::Chamberlin12Db;
+    explicit Chamberlin12DbTapped(AudioNode* parentNode) : Chamberlin12Db(parentNode) { tap = kernel::TapOf<Tap>::value; }
 
 protected:
     void processStatic(int32_t n) override { run<Tap, false, false>(n); }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "dsp/ZeroedSamples.h"
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -25,7 +25,7 @@ public:
     // Audio thread: copies length samples from source and makes them the newest table.
     void publish(const float* source)
     {
-        std::copy_n(source, length, tables[(size_t) writeIndex].begin());
+        std::copy_n(source, length, tables[writeIndex].data());
         // Release: the copy is visible to the reader that takes this table. Acquire: the reader
         // has finished with the table we get back before we fill it next time.
         writeIndex = spare.exchange(writeIndex | freshBit, std::memory_order_acq_rel) & indexMask;
@@ -37,7 +37,7 @@ public:
     {
         if ((spare.load(std::memory_order_relaxed) & freshBit) != 0)
             readIndex = spare.exchange(readIndex, std::memory_order_acq_rel) & indexMask;
-        return tables[(size_t) readIndex].data();
+        return tables[readIndex].data();
     }
 
     // Reader only: the table the last acquire returned, without looking for a newer one.
@@ -49,7 +49,8 @@ private:
     static constexpr int32_t indexMask = 3;
     static constexpr int32_t freshBit = 4;
 
-    std::array<std::array<float, length>, 3> tables {};
+    // Zero until the first rebuild; the pages of a wave never drawn are never touched.
+    ZeroedSamples tables[3] { ZeroedSamples(length), ZeroedSamples(length), ZeroedSamples(length) };
     int32_t writeIndex = 0;           // the writer's own
     int32_t readIndex = 1;            // the reader's own
     std::atomic<int32_t> spare { 2 }; // the spare table, plus freshBit when it is newer than the reader's

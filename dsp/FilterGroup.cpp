@@ -114,8 +114,7 @@ void FilterGroup::process(int32_t n)
 
     if (isSerial)
     {
-        serialUnits[0]->process(n);
-        serialUnits[1]->process(n);
+        FilterWrapper::processInSeries(*serialUnits[0], *serialUnits[1], n);
     }
     else
     {

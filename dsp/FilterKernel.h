@@ -136,4 +136,34 @@ inline float svfStep(SvfState& state, float sample, double f, double q)
     return (float) Tap::out(state.low, state.high, state.band);
 }
 
+// The same taps chosen while running, for loops that chain stages of different types.
+enum class SvfTap : uint8_t
+{
+    low,
+    high,
+    band,
+    notch,
+    peak
+};
+
+template <typename Tap> struct TapOf;
+template <> struct TapOf<LowTap> { static constexpr SvfTap value = SvfTap::low; };
+template <> struct TapOf<HighTap> { static constexpr SvfTap value = SvfTap::high; };
+template <> struct TapOf<BandTap> { static constexpr SvfTap value = SvfTap::band; };
+template <> struct TapOf<NotchTap> { static constexpr SvfTap value = SvfTap::notch; };
+template <> struct TapOf<PeakTap> { static constexpr SvfTap value = SvfTap::peak; };
+
+// svfStep with the tap chosen at run time; gives the same samples as the templated one.
+inline float svfStep(SvfTap tap, SvfState& state, float sample, double f, double q)
+{
+    switch (tap)
+    {
+        case SvfTap::high: return svfStep<HighTap>(state, sample, f, q);
+        case SvfTap::band: return svfStep<BandTap>(state, sample, f, q);
+        case SvfTap::notch: return svfStep<NotchTap>(state, sample, f, q);
+        case SvfTap::peak: return svfStep<PeakTap>(state, sample, f, q);
+        case SvfTap::low: default: return svfStep<LowTap>(state, sample, f, q);
+    }
+}
+
 } // namespace veld::kernel

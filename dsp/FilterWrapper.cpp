@@ -60,6 +60,51 @@ void FilterWrapper::connectChildren()
     }
 }
 
+FilterType FilterWrapper::currentType() const
+{
+    return filterType->getChannel(0) != nullptr ? static_cast<FilterType>(filterType->stepIndex()) : FilterType::off;
+}
+
+bool FilterWrapper::addStagesTo(SvfChain& chain)
+{
+    Chamberlin12Db* stages[2] = {};
+    switch (currentType())
+    {
+        case FilterType::lp12: stages[0] = &lowPass1; break;
+        case FilterType::hp12: stages[0] = &highPass1; break;
+        case FilterType::bp12: stages[0] = &bandPass1; break;
+        case FilterType::peak12: stages[0] = &peak; break;
+        case FilterType::notch12: stages[0] = &notch; break;
+        case FilterType::lp24: stages[0] = &lowPass1, stages[1] = &lowPass2; break;
+        case FilterType::hp24: stages[0] = &highPass1, stages[1] = &highPass2; break;
+        case FilterType::bp24: stages[0] = &bandPass1, stages[1] = &bandPass2; break;
+        default: return false;
+    }
+    for (auto* stage : stages)
+        if (stage != nullptr)
+            chain.add(*stage);
+    return true;
+}
+
+void FilterWrapper::processInSeries(FilterWrapper& first, FilterWrapper& second, int32_t n)
+{
+    // The chain reads the first unit's input and writes the second unit's output; the buffer
+    // between the units is not needed when the stages pass their samples on directly.
+    if (n > 0 && first.math->filterSteps == 1 && first.input->isActive() && second.input->sharesBuffersWith(*first.output))
+    {
+        SvfChain chain(*first.math);
+        if (first.addStagesTo(chain) && second.addStagesTo(chain))
+        {
+            first.output->setActive(true);
+            second.output->setActive(true);
+            chain.process(n);
+            return;
+        }
+    }
+    first.process(n);
+    second.process(n);
+}
+
 void FilterWrapper::process(int32_t n)
 {
     if (n <= 0)
@@ -72,7 +117,17 @@ void FilterWrapper::process(int32_t n)
     }
     output->setActive(true);
 
-    const auto type = filterType->getChannel(0) != nullptr ? static_cast<FilterType>(filterType->stepIndex()) : FilterType::off;
+    const auto type = currentType();
+    if (math->filterSteps == 1)
+    {
+        SvfChain chain(*math);
+        if (addStagesTo(chain))
+        {
+            chain.process(n);
+            return;
+        }
+    }
+
     switch (type)
     {
         case FilterType::off: output->copyBuffersFrom(*input); break;

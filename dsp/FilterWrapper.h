@@ -3,6 +3,7 @@
 #include "dsp/Chamberlin12Db.h"
 #include "dsp/Choices.h"
 #include "dsp/OnePole.h"
+#include "dsp/SvfChain.h"
 
 namespace veld
 {
@@ -20,6 +21,14 @@ public:
 
     void process(int32_t n) override;
 
+    // Appends the 12 dB stages the current type runs to a chain; false, with nothing appended,
+    // for a type that is not made of them ("Off" and the 6 dB types).
+    bool addStagesTo(SvfChain& chain);
+
+    // Runs two units in series, the first feeding the second, as their own process() calls would:
+    // in one loop over both units' stages when that is possible.
+    static void processInSeries(FilterWrapper& first, FilterWrapper& second, int32_t n);
+
     Port<float>* const cutoff;      // 1 x 512
     Port<float>* const resonance;   // 1 x 512; may stay unconnected (no resonance)
     Port<float>* const filterType;  // 1 x 1, one step per FilterType
@@ -27,6 +36,8 @@ public:
     Port<float>* const output;      // 2 x 512; active when the input is
 
 private:
+    FilterType currentType() const;
+
     // The filter state of every type survives while another type is chosen.
     OnePoleLp onePoleLowPass;
     OnePoleHp onePoleHighPass;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/SharedValue.h"
+#include "dsp/ZeroedSamples.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,12 +16,14 @@ class AudioNode;
 // whether they carry a live per-sample signal in the current block (1) or only a value in sample 0 (0).
 struct BufferSet
 {
-    BufferSet(int32_t channels, int32_t length)
-        : channels((size_t) channels, std::vector<float>((size_t) length, 0.0f))
+    BufferSet(int32_t channelCount, int32_t length)
     {
+        channels.reserve((size_t) channelCount);
+        for (int32_t c = 0; c < channelCount; ++c)
+            channels.emplace_back((size_t) length);
     }
 
-    std::vector<std::vector<float>> channels;
+    std::vector<ZeroedSamples> channels;
     uint8_t active = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -397,4 +398,85 @@ TEST(Filters, ResetClearsTheStateAndNothingElseDoes)
         rig->filter->reset();
     EXPECT_EQ(used.run(maxBlockLength, 1), fresh.run(maxBlockLength, 1));
     EXPECT_EQ(usedOnePole.run(maxBlockLength, 1), freshOnePole.run(maxBlockLength, 1));
+}
+
+namespace
+{
+// Two filter units in series, as serial routing wires them, fed moving controls and noise.
+struct SeriesRig
+{
+    SeriesRig(FilterType firstType, FilterType secondType)
+        : sources(root), first(&root), second(&root), audio(sources.audio())
+    {
+        FilterWrapper* units[] = { &first, &second };
+        const FilterType types[] = { firstType, secondType };
+        for (int32_t u = 0; u < 2; ++u)
+        {
+            cutoff[u] = &sources.control(0.0f, true);
+            resonance[u] = &sources.control(0.0f, true);
+            cutoff[u]->out->connect(*units[u]->cutoff);
+            resonance[u]->out->connect(*units[u]->resonance);
+            sources.value(choiceValue(types[u])).out->connect(*units[u]->filterType);
+        }
+        audio.out->connect(*first.input);
+        first.output->connect(*second.input);
+        first.connectChildren();
+        second.connectChildren();
+    }
+
+    // One chunk; `fused` runs both units in one loop, otherwise each runs alone.
+    std::vector<float> run(int32_t chunk, bool fused)
+    {
+        uint32_t noise = 12345u + (uint32_t) chunk;
+        for (int32_t i = 0; i < maxBlockLength; ++i)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            const float t = (float) (chunk * maxBlockLength + i);
+            audio.out->getChannel(0)[i] = (float) (noise >> 8) / 8388608.0f - 1.0f;
+            audio.out->getChannel(1)[i] = 0.5f * audio.out->getChannel(0)[i];
+            for (int32_t u = 0; u < 2; ++u)
+            {
+                cutoff[u]->out->getChannel(0)[i] = 0.5f + 0.3f * std::sin(t * (0.001f + 0.0007f * u));
+                resonance[u]->out->getChannel(0)[i] = 0.6f + 0.35f * std::sin(t * 0.0003f);
+            }
+        }
+        if (fused)
+            FilterWrapper::processInSeries(first, second, maxBlockLength);
+        else
+        {
+            first.process(maxBlockLength);
+            second.process(maxBlockLength);
+        }
+        auto samples = samplesOf(*second.output, 0, maxBlockLength);
+        const auto right = samplesOf(*second.output, 1, maxBlockLength);
+        samples.insert(samples.end(), right.begin(), right.end());
+        return samples;
+    }
+
+    RootNode root;
+    Sources sources;
+    FilterWrapper first, second;
+    Source& audio;
+    Source* cutoff[2] = {};
+    Source* resonance[2] = {};
+};
+} // namespace
+
+TEST(FilterUnit, UnitsInSeriesInOneLoopGiveTheSamplesOfEachUnitAlone)
+{
+    const std::pair<FilterType, FilterType> cases[] = {
+        { FilterType::lp12, FilterType::lp24 }, { FilterType::hp24, FilterType::bp12 },  { FilterType::notch12, FilterType::peak12 },
+        { FilterType::bp24, FilterType::hp24 }, { FilterType::lp24, FilterType::off },   { FilterType::lp6, FilterType::bp24 },
+        { FilterType::peak12, FilterType::hp6 }, { FilterType::lp24, FilterType::lp24 },
+    };
+    for (const auto& [firstType, secondType] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "types " << (int) firstType << " then " << (int) secondType);
+        SeriesRig fused(firstType, secondType), alone(firstType, secondType);
+        for (int32_t chunk = 0; chunk < 8; ++chunk)
+        {
+            const auto a = fused.run(chunk, true), b = alone.run(chunk, false);
+            ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "chunk " << chunk;
+        }
+    }
 }

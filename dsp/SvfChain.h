@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dsp/FilterKernel.h"
+#include <cstdint>
+
+namespace veld
+{
+
+class AudioMath;
+class Chamberlin12Db;
+
+// Runs up to four 12 dB stages in series (a 24 dB pair, or both serial filter units) in one loop
+// over the samples. Each stage keeps its own state and coefficients and computes exactly what it
+// would compute alone, so the samples are the same bit for bit; what changes is that the
+// recursions of all stages are in flight together instead of one long dependency chain per stage.
+// Handles one recursion step per sample (44.1 kHz and above); below that the stages run alone.
+class SvfChain
+{
+public:
+    static constexpr int32_t maxStages = 4;
+
+    explicit SvfChain(const AudioMath& mathToUse) : math(mathToUse) {}
+
+    // Appends a stage; it reads the previous stage's output (the first reads its own input).
+    void add(Chamberlin12Db& stage);
+    int32_t size() const { return count; }
+
+    // Filters the first stage's input into the last stage's output buffer.
+    void process(int32_t n);
+
+private:
+    struct Stage
+    {
+        Chamberlin12Db* node = nullptr;
+        const float* cutoff = nullptr;
+        const float* resonance = nullptr; // only while it varies
+        bool cutoffVaries = false;
+        bool resonanceVaries = false;
+        bool sharesCutoff = false; // same varying cutoff as the stage before: its omega is reused
+        kernel::SvfTap tap = kernel::SvfTap::low;
+        double w = 0.0, f = 0.0, q = 0.0, unlimited = 0.0;
+        kernel::SvfState left, right;
+    };
+
+    void begin(Stage& stage, const Stage* previous) const;
+    static void end(const Stage& stage);
+
+    template <int32_t stageCount, bool varying>
+    void run(int32_t n);
+
+    const AudioMath& math;
+    Stage stages[maxStages];
+    int32_t count = 0;
+};
+
+} // namespace veld
