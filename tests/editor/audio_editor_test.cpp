@@ -34,7 +34,8 @@ struct ProductEditor : ::testing::Test
         editor->getEditorDispatcher()->timerCallback();
     }
 
-    void choose(int32_t index, auto choice)
+    template <typename Choice>
+    void choose(int32_t index, Choice choice)
     {
         processor.setParameter(index, choiceValue((int32_t) choice, processor.getParameterObject(index)->getStepCount()));
     }

@@ -144,7 +144,9 @@ long openAndClose(HostWindows& host, Open open, Idle idle, Close close)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (opening == 0)
+        {
             EXPECT_GE(host.childCount(window), 1u) << "the editor sits in the host's window";
+        }
         close();
         idle();
         host.destroy(window);
