@@ -158,25 +158,12 @@ int WaveComponent::hitTest(int wave, int px, int py) const
     return found;
 }
 
-int WaveComponent::nearestPointRight(int wave, int slot) const
-{
-    float best = 2.0f;
-    int found = -1;
-    for (int other = 0; other < slotCount; ++other)
-    {
-        if (other == slot || typeCodeOf(wave, other) < 1)
-            continue;
-        const float distance = value(wave, other, pointX) - value(wave, slot, pointX);
-        if (distance > 0.0f && distance < best)
-        {
-            best = distance;
-            found = other;
-        }
-    }
-    return found;
-}
+int WaveComponent::nearestPointRight(int wave, int slot) const { return nearestPoint(wave, slot, 1.0f); }
 
-int WaveComponent::nearestPointLeft(int wave, int slot) const
+int WaveComponent::nearestPointLeft(int wave, int slot) const { return nearestPoint(wave, slot, -1.0f); }
+
+// The used slot closest to `slot` on the side `direction` (1 right, -1 left) points to, or -1.
+int WaveComponent::nearestPoint(int wave, int slot, float direction) const
 {
     float best = 2.0f;
     int found = -1;
@@ -184,7 +171,7 @@ int WaveComponent::nearestPointLeft(int wave, int slot) const
     {
         if (other == slot || typeCodeOf(wave, other) < 1)
             continue;
-        const float distance = value(wave, slot, pointX) - value(wave, other, pointX);
+        const float distance = direction * (value(wave, other, pointX) - value(wave, slot, pointX));
         if (distance > 0.0f && distance < best)
         {
             best = distance;

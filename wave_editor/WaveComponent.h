@@ -109,6 +109,7 @@ private:
     float value(int wave, int slot, int coordinate) const { return pointValue(pointTable[wave], slot, coordinate); }
     int typeCodeOf(int wave, int slot) const { return pointTypeCode(value(wave, slot, ParameterIndex::pointType)); }
 
+    int nearestPoint(int wave, int slot, float direction) const;
     void setPointValue(int wave, int slot, int coordinate, float value);
     void sendEdits(int wave, const PointEdits& edits);
     // Records, sends, records: one undo step.

@@ -7,20 +7,14 @@
 #include "editor/Splash.h"
 #include "processor/AudioProcessor.h"
 #include <VeldResources.h>
+#include "tools/SavePng.h"
 #include <iostream>
 
 using namespace veld;
+using veld::tools::savePng;
 
 namespace
 {
-bool save(const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    const bool written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream);
-    std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
-    return written;
-}
 
 juce::Image snapshot(juce::Component& component) { return component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f); }
 
@@ -91,7 +85,7 @@ int main(int argc, char** argv)
         editor.queueParameterChange(i, processor.getParameter(i));
     editor.timerCallback();
 
-    bool ok = save(snapshot(editor), folder.getChildFile("editor-framework.png"));
+    bool ok = savePng(snapshot(editor), folder.getChildFile("editor-framework.png"));
 
     // Knob units: active, greyed out, at both ends.
     std::vector<juce::Image> knobs;
@@ -103,7 +97,7 @@ int main(int argc, char** argv)
         unit->setActive(active);
         knobs.push_back(snapshot(*unit));
     }
-    ok &= save(row(knobs), folder.getChildFile("knob-units.png"));
+    ok &= savePng(row(knobs), folder.getChildFile("knob-units.png"));
 
     // Menus: normal, under the pointer, greyed out (four-frame strip), greyed out under the pointer.
     std::vector<juce::Image> menus { snapshot(*type) };
@@ -117,7 +111,7 @@ int main(int argc, char** argv)
     menus.push_back(snapshot(*speed));
     speed->mouseEnter(event);
     menus.push_back(snapshot(*speed));
-    ok &= save(row(menus), folder.getChildFile("menus.png"));
+    ok &= savePng(row(menus), folder.getChildFile("menus.png"));
 
     // The button's three frames.
     std::vector<juce::Image> buttons;
@@ -129,9 +123,9 @@ int main(int argc, char** argv)
         button.paintButton(g, over, down);
         buttons.push_back(image);
     }
-    ok &= save(row(buttons), folder.getChildFile("buttons.png"));
+    ok &= savePng(row(buttons), folder.getChildFile("buttons.png"));
 
-    ok &= save(snapshot(*visibleWave), folder.getChildFile("visible-wave-switch.png"));
+    ok &= savePng(snapshot(*visibleWave), folder.getChildFile("visible-wave-switch.png"));
 
     // The info line: its opening text, a short help text, and a long one during its scroll.
     std::vector<juce::Image> lines;
@@ -144,7 +138,7 @@ int main(int argc, char** argv)
     for (int tick = 0; tick < 80; ++tick)
         line.scrollStep();
     lines.push_back(snapshot(line));
-    ok &= save(row(lines), folder.getChildFile("info-line.png"));
+    ok &= savePng(row(lines), folder.getChildFile("info-line.png"));
 
     // The about screen with its version line, and the logo that opens it, under the pointer.
     auto* about = new Splash(&editor, &editor.getBackgroundPanel(), VeldResources::about_png, VeldResources::about_pngSize);
@@ -155,10 +149,10 @@ int main(int argc, char** argv)
     editor.getBackgroundPanel().addAndMakeVisible(logo);
     logo->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f,
                                       0.0f, logo, logo, juce::Time(), {}, juce::Time(), 1, false));
-    ok &= save(snapshot(*logo), folder.getChildFile("logo-highlighted.png"));
+    ok &= savePng(snapshot(*logo), folder.getChildFile("logo-highlighted.png"));
     logo->mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f,
                                    0.0f, logo, logo, juce::Time(), {}, juce::Time(), 1, false));
-    ok &= save(snapshot(editor), folder.getChildFile("about-screen.png"));
+    ok &= savePng(snapshot(editor), folder.getChildFile("about-screen.png"));
 
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 
 #include "editor/AudioEditor.h"
 #include "processor/AudioProcessor.h"
+#include "tools/SavePng.h"
 #include <iostream>
 
 using namespace veld;
@@ -41,9 +42,5 @@ int main(int argc, char** argv)
     processor.editorBeingDeleted(editor.get());
     editor.reset();
 
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    const bool written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream);
-    std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
-    return written ? 0 : 1;
+    return veld::tools::savePng(image, file) ? 0 : 1;
 }

@@ -10,20 +10,14 @@
 #include "processor/AudioProcessor.h"
 #include "tests/HostStandIns.h"
 #include "wave_editor/WaveControl.h"
+#include "tools/SavePng.h"
 #include <iostream>
 
 using namespace veld;
+using veld::tools::savePng;
 
 namespace
 {
-bool save(const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    const bool written = stream.openedOk() && juce::PNGImageFormat().writeImageToStream(image, stream);
-    std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
-    return written;
-}
 
 void render(AudioProcessor& processor, int blocks)
 {
@@ -95,22 +89,22 @@ int main(int argc, char** argv)
     render(processor, 4);
 
     const juce::Rectangle<int> area { WaveControl::x, WaveControl::y, view.getWidth(), view.getHeight() };
-    bool ok = save(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-drag.png"));
+    bool ok = savePng(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-drag.png"));
     // The whole window: the readout reaches the info line with the dispatcher's next tick.
     editor.getEditorDispatcher()->timerCallback();
-    ok = save(editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f), folder.getChildFile("wave-editor-in-window.png")) && ok;
+    ok = savePng(editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f), folder.getChildFile("wave-editor-in-window.png")) && ok;
     view.mouseUp(at(pressed, left));
     render(processor, 4);
 
     view.setProcessingStopped(true);
-    ok = save(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-stopped.png")) && ok;
+    ok = savePng(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-stopped.png")) && ok;
     view.setProcessingStopped(false);
 
     view.zoomCycle(); // the whole width
     view.toggleTripletGrid();
-    ok = save(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-wide-triplets.png")) && ok;
+    ok = savePng(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-wide-triplets.png")) && ok;
     view.zoomCycle(); // a third of the width
-    ok = save(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-narrow.png")) && ok;
+    ok = savePng(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-narrow.png")) && ok;
 
     // Three LFOs playing wave 1 at different lengths, the host's transport running: their play
     // positions, each in its LFO's colour.
@@ -128,7 +122,7 @@ int main(int argc, char** argv)
     render(processor, 2);
     control->followLfos(processor);
     control->getPlayheads()->update();
-    ok = save(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-playheads.png")) && ok;
+    ok = savePng(editor.createComponentSnapshot(area, true, 1.0f), folder.getChildFile("wave-editor-playheads.png")) && ok;
     processor.setPlayHead(nullptr);
     return ok ? 0 : 1;
 }
