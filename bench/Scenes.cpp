@@ -29,35 +29,40 @@ void loadInitProgram(AudioProcessor& processor)
                 set(processor, index, document.getValue(program, index));
 }
 
+namespace
+{
+    // "Init" with the filters in series, every LFO off and the master stage at unity: only the
+    // filters the scene chooses do anything.
+    void loadStillSerialScene(AudioProcessor& processor)
+    {
+        loadInitProgram(processor);
+        set(processor, P::filterRouting, choiceValue(FilterRouting::serial));
+        for (int32_t k = 0; k < P::lfoCount; ++k)
+            set(processor, P::lfoWave(k), choiceValue(LfoWave::off));
+        set(processor, P::masterVolume, 0.5f);
+        set(processor, P::masterPan, 0.5f);
+    }
+} // namespace
+
 void applyStaticScene(AudioProcessor& processor)
 {
-    loadInitProgram(processor);
-    set(processor, P::filterRouting, choiceValue(FilterRouting::serial));
+    loadStillSerialScene(processor);
     set(processor, P::filter1Type, choiceValue(FilterType::lp12));
     set(processor, P::filter2Type, choiceValue(FilterType::lp24));
     set(processor, P::filter1Cutoff, StaticScene::cutoff1);
     set(processor, P::filter1Res, StaticScene::resonance1);
     set(processor, P::filter2Cutoff, StaticScene::cutoff2);
     set(processor, P::filter2Res, StaticScene::resonance2);
-    for (int32_t k = 0; k < P::lfoCount; ++k)
-        set(processor, P::lfoWave(k), choiceValue(LfoWave::off));
-    set(processor, P::masterVolume, 0.5f);
-    set(processor, P::masterPan, 0.5f);
 }
 
 void applySingleLowPassScene(AudioProcessor& processor)
 {
-    loadInitProgram(processor);
-    set(processor, P::filterRouting, choiceValue(FilterRouting::serial));
+    loadStillSerialScene(processor);
     set(processor, P::filter1Type, choiceValue(FilterType::lp24));
     set(processor, P::filter2Type, choiceValue(FilterType::off));
     // The cutoff law: 50 Hz * 2^(8.5 x).
     set(processor, P::filter1Cutoff, (float) (std::log2(SingleLowPassScene::cutoffHz / kernel::lowestCutoffHz) / kernel::cutoffOctaves));
     set(processor, P::filter1Res, 0.0f);
-    for (int32_t k = 0; k < P::lfoCount; ++k)
-        set(processor, P::lfoWave(k), choiceValue(LfoWave::off));
-    set(processor, P::masterVolume, 0.5f);
-    set(processor, P::masterPan, 0.5f);
 }
 
 void applyHeavyScene(AudioProcessor& processor)

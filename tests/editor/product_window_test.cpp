@@ -4,6 +4,7 @@
 // the opened editor compared with the approved picture.
 
 #include "EditorTestSupport.h"
+#include "RealPointer.h"
 #include "ProductEditorSupport.h"
 #include "editor/Splash.h"
 #include "processor/ParameterTable.h"
@@ -18,15 +19,6 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE("-Wdeprecated-declarations")
 
 namespace
 {
-void xdotool(const juce::String& arguments)
-{
-    juce::ChildProcess process;
-    if (! process.start("xdotool " + arguments))
-        return;
-    while (process.isRunning())
-        runMessageLoop(20);
-    runMessageLoop(150); // the events reach the window and the editor's timer runs
-}
 
 void moveTo(juce::Point<int> screen) { xdotool("mousemove " + juce::String(screen.x) + " " + juce::String(screen.y)); }
 void click(juce::Point<int> screen)

@@ -1,6 +1,7 @@
 // The wave view in a real window, drawn on with the real pointer (xdotool) on the display that
 // run_under_xvfb.sh provides.
 
+#include "RealPointer.h"
 #include "WaveTestSupport.h"
 
 using namespace veld;
@@ -8,25 +9,6 @@ using namespace veld::test;
 
 namespace
 {
-juce::String runXdotool(const juce::String& arguments)
-{
-    juce::ChildProcess process;
-    if (! process.start("xdotool " + arguments))
-        return {};
-    while (process.isRunning())
-        runMessageLoop(20);
-    const auto output = process.readAllProcessOutput();
-    runMessageLoop(200); // the last events reach the window
-    return output;
-}
-
-juce::Point<int> realPointer()
-{
-    const auto words = juce::StringArray::fromTokens(runXdotool("getmouselocation"), " ", {});
-    return { words[0].fromFirstOccurrenceOf("x:", false, false).getIntValue(),
-             words[1].fromFirstOccurrenceOf("y:", false, false).getIntValue() };
-}
-
 juce::String at(juce::Point<int> p) { return juce::String(p.x) + " " + juce::String(p.y); }
 
 // The row of column's pixel nearest to the line's colour.
@@ -64,12 +46,12 @@ TEST(RealWindow, APointDrawnDraggedAndUndoneWithTheRealPointer)
     // Press on empty space, drag 60 pixels right and 30 down, release.
     const auto origin = view.getScreenPosition();
     const juce::Point<int> pressed { 300, 50 }, released { 360, 80 };
-    runXdotool("mousemove " + at(origin + pressed));
-    runXdotool("mousedown 1");
+    xdotool("mousemove " + at(origin + pressed));
+    xdotool("mousedown 1");
     EXPECT_TRUE(view.isDragging());
     EXPECT_EQ(view.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::NoCursor)) << "hidden while dragged";
-    runXdotool("mousemove " + at(origin + released));
-    runXdotool("mouseup 1");
+    xdotool("mousemove " + at(origin + released));
+    xdotool("mouseup 1");
     EXPECT_FALSE(view.isDragging());
 
     const auto drawn = setup.processorWave(0);
@@ -79,7 +61,7 @@ TEST(RealWindow, APointDrawnDraggedAndUndoneWithTheRealPointer)
     EXPECT_NEAR(y, (7.0f - 80.0f) / 173.0f + 1.0f, 1.0e-6f);
     EXPECT_EQ(pointTypeCode(pointValue(drawn, 0, ParameterIndex::pointType)), 1);
     const juce::Point<int> onPoint { (int) (773.0f * x + 72.0f), (int) ((1.0f - y) * 173.0f + 7.0f) };
-    EXPECT_EQ(realPointer(), origin + onPoint) << "the pointer is put onto the point";
+    EXPECT_EQ(pointerPosition(), origin + onPoint) << "the pointer is put onto the point";
     EXPECT_NE(view.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::NoCursor));
 
     // The processor renders the wave, the editor's dispatcher repaints the view: a lone point is a

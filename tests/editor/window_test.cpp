@@ -1,35 +1,10 @@
 // A knob unit in a real window, dragged with a real pointer (xdotool) on the display that
 // run_under_xvfb.sh provides.
 
-#include "EditorTestSupport.h"
+#include "RealPointer.h"
 
 using namespace veld;
 using namespace veld::test;
-
-namespace
-{
-// Runs an xdotool command while the message loop keeps the window alive; returns its output.
-juce::String xdotool(const juce::String& arguments)
-{
-    juce::ChildProcess process;
-    if (! process.start("xdotool " + arguments))
-        return {};
-    juce::String output;
-    while (process.isRunning())
-        runMessageLoop(20);
-    output = process.readAllProcessOutput();
-    runMessageLoop(200); // the last events reach the window
-    return output;
-}
-
-juce::Point<int> pointerPosition()
-{
-    // "x:123 y:456 screen:0 window:..."
-    const auto words = juce::StringArray::fromTokens(xdotool("getmouselocation"), " ", {});
-    return { words[0].fromFirstOccurrenceOf("x:", false, false).getIntValue(),
-             words[1].fromFirstOccurrenceOf("y:", false, false).getIntValue() };
-}
-} // namespace
 
 TEST(RealWindow, AKnobDraggedWithTheRealPointer)
 {
