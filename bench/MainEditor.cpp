@@ -2,6 +2,7 @@
 #include "Stopwatch.h"
 #include "Table.h"
 
+#include "editor/Artwork.h"
 #include "editor/AudioEditor.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
@@ -30,6 +31,9 @@ class ProductWithItsEditor : public AudioProcessor
 public:
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createProductEditor() override { return new AudioEditor(*this); }
+
+    // As the plug-in's processors do.
+    juce::SharedResourcePointer<Artwork::DecodedPictures> pictures;
 };
 
 double threadCpuSeconds()
@@ -153,8 +157,20 @@ void addMainEditorSection(Table& table)
         return;
     }
 
-    // Opening: construction, the first tick (every value of the program) and a complete paint.
+    // JUCE connects to the display once per process, before its first window, whatever the window
+    // is; timed apart so that the editor's own first opening shows.
+    const auto connecting = Clock::now();
+    juce::ignoreUnused(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay());
+    const double connectingMs = secondsSince(connecting) * 1.0e3;
+
+    // Decoding the pictures starts with the plug-in; an editor opened at that same moment would wait
+    // this long for them.
+    const auto loading = Clock::now();
     ProductWithItsEditor processor;
+    processor.pictures->waitUntilDecoded();
+    const double decodingMs = secondsSince(loading) * 1.0e3;
+
+    // Opening: construction, the first tick (every value of the program) and a complete paint.
     processor.setCurrentProgram(0);
     double firstOpeningMs = 0.0;
     std::vector<double> openings;
@@ -200,8 +216,11 @@ void addMainEditorSection(Table& table)
 
     table.addRow("  opening: construction, first tick and complete paint", format("%.2f ms", openingMs),
                  format("< %.0f ms", goalOpeningMilliseconds), openingMs < goalOpeningMilliseconds);
-    table.addRow("    the first opening (pictures decoded)", format("%.2f ms", firstOpeningMs),
+    table.addRow("    the first opening in a process", format("%.2f ms", firstOpeningMs),
                  format("< %.0f ms", goalOpeningMilliseconds), firstOpeningMs < goalOpeningMilliseconds);
+    table.addRow("    pictures decoded while the plug-in loads (background)", format("%.2f ms", decodingMs), "", true);
+    table.addRow("    decoded pictures, kept while the plug-in is loaded", format("%.2f MB", (double) processor.pictures->decodedBytes() / 1.0e6), "", true);
+    table.addRow("    JUCE's connection to the display, once per process", format("%.2f ms", connectingMs), "", true);
     table.addRow("  message thread, open and idle", format("%.2f %%", idle), format("< %.0f %%", goalIdlePercent),
                  idle < goalIdlePercent);
     table.addRow("  message thread, 40 depths and 2 cutoffs automated", format("%.2f %%", automated),
@@ -215,7 +234,7 @@ void addMainEditorSection(Table& table)
                          openingRuns - 1, measuredSeconds));
     table.addNote("  of wall time with the editor in a window under Xvfb, less the same without an editor, while a host's");
     table.addNote("  audio thread plays 512-sample blocks (automated: each block sets the 40 depths and both cutoffs).");
-    table.addNote("  Memory: resident size (/proc/self/statm).");
+    table.addNote("  Memory: resident size (/proc/self/statm); the pictures are decoded by then, as the processor keeps them.");
 }
 
 } // namespace veld::bench

@@ -13,6 +13,7 @@ AudioEditorBase::AudioEditorBase(AudioProcessorBase& processorToUse)
       processor(&processorToUse),
       layout(std::make_unique<Layout>())
 {
+    pictures->waitUntilDecoded();
     backgroundPanel = new ImagePanel(this);
     addAndMakeVisible(backgroundPanel);
 

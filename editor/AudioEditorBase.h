@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include "editor/ButtonControl.h"
 #include "editor/ControlEditor.h"
 #include "editor/ImagePanel.h"
@@ -103,6 +104,7 @@ private:
                              const juce::String& infoText);
 
     AudioProcessorBase* processor;
+    juce::SharedResourcePointer<Artwork::DecodedPictures> pictures;
     std::map<int, std::vector<AudioControl*>> controlsByParameter;
     ImagePanel* backgroundPanel = nullptr;
     InfoLabel* infoLabel = nullptr;

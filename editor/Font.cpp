@@ -6,17 +6,21 @@ namespace veld
 
 namespace
 {
+    // The outlines are read in well under a millisecond, with no font parser and no scan of the
+    // system's fonts, which made the first opening of an editor slow.
+    juce::Typeface::Ptr readOutlines(Artwork::Data data)
+    {
+        if (data.data == nullptr || data.size <= 0)
+            return nullptr;
+        juce::MemoryInputStream stream(data.data, (size_t) data.size, false);
+        return new juce::CustomTypeface(stream);
+    }
+
     juce::Typeface::Ptr embeddedTypeface(bool bold)
     {
-        // Loaded once; JUCE keeps typefaces made from memory for the process's life.
-        static const juce::Typeface::Ptr regular = [] {
-            const auto data = Artwork::font();
-            return data.data != nullptr ? juce::Typeface::createSystemTypefaceFor(data.data, (size_t) data.size) : nullptr;
-        }();
-        static const juce::Typeface::Ptr boldFace = [] {
-            const auto data = Artwork::boldFont();
-            return data.data != nullptr ? juce::Typeface::createSystemTypefaceFor(data.data, (size_t) data.size) : nullptr;
-        }();
+        // Read once and kept for the process's life.
+        static const juce::Typeface::Ptr regular = readOutlines(Artwork::font());
+        static const juce::Typeface::Ptr boldFace = readOutlines(Artwork::boldFont());
         return bold && boldFace != nullptr ? boldFace : regular;
     }
 

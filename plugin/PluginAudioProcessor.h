@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include "plugin/HostPlayHead.h"
 #include "processor/AudioProcessor.h"
 
@@ -22,6 +23,8 @@ protected:
 
 private:
     HostPlayHead playHead;
+    // Decoded while the host is still busy loading, ready for the first editor.
+    juce::SharedResourcePointer<Artwork::DecodedPictures> pictures;
 };
 
 } // namespace veld

@@ -150,12 +150,48 @@ TEST(Resources, KnobFramesShowTheirValue)
     }
 }
 
-TEST(Resources, EmbeddedTypefacesLoad)
+// The editor reads the typeface from outlines written by tools/artwork; they must be those of the
+// font files, for every character an editor's text may hold, or the pictures and the text would
+// drift apart (or text would fall back to a system font).
+TEST(Resources, EmbeddedOutlinesAreTheFontFilesOutlines)
 {
-    const auto regular = juce::Typeface::createSystemTypefaceFor(VeldResources::DejaVuSans_ttf, (size_t) VeldResources::DejaVuSans_ttfSize);
-    const auto bold = juce::Typeface::createSystemTypefaceFor(VeldResources::DejaVuSansBold_ttf, (size_t) VeldResources::DejaVuSansBold_ttfSize);
-    ASSERT_NE(regular, nullptr);
-    ASSERT_NE(bold, nullptr);
-    EXPECT_EQ(regular->getName(), "DejaVu Sans");
-    EXPECT_EQ(bold->getStyle(), "Bold");
+    const struct { const char* file; const char* outlines; } faces[] {
+        { "DejaVuSans.ttf", "DejaVuSans_typeface" },
+        { "DejaVuSans-Bold.ttf", "DejaVuSansBold_typeface" },
+    };
+    for (const auto& face : faces)
+    {
+        SCOPED_TRACE(face.file);
+        juce::MemoryBlock fontFile;
+        ASSERT_TRUE(juce::File(MORVANE_RESOURCES_DIR).getChildFile("fonts").getChildFile(face.file).loadFileAsData(fontFile));
+        const auto original = juce::Typeface::createSystemTypefaceFor(fontFile.getData(), fontFile.getSize());
+
+        int size = 0;
+        const auto* data = VeldResources::getNamedResource(face.outlines, size);
+        ASSERT_NE(data, nullptr);
+        juce::MemoryInputStream stream(data, (size_t) size, false);
+        const juce::Typeface::Ptr embedded = new juce::CustomTypeface(stream);
+        EXPECT_EQ(embedded->getName(), "DejaVu Sans");
+
+        for (const char* utf8 : { "Cutoff 1.25 kHz", "-12.0 dB 40L 100%", "AVATAR Wave3.7 Y", "\u00c4\u00e9\u00df\u00b5\u00b0\u00d7",
+                                         "\u2013\u2026\u20ac" })
+        {
+            const auto text = juce::String::fromUTF8(utf8);
+            SCOPED_TRACE(utf8);
+            EXPECT_EQ(embedded->getStringWidth(text), original->getStringWidth(text));
+            juce::Array<int> glyphs, originalGlyphs;
+            juce::Array<float> offsets, originalOffsets;
+            embedded->getGlyphPositions(text, glyphs, offsets);
+            original->getGlyphPositions(text, originalGlyphs, originalOffsets);
+            EXPECT_EQ(offsets, originalOffsets);
+            for (int i = 0; i < glyphs.size(); ++i)
+            {
+                juce::Path outline, originalOutline;
+                embedded->getOutlineForGlyph(glyphs[i], outline);
+                original->getOutlineForGlyph(originalGlyphs[i], originalOutline);
+                EXPECT_FALSE(outline.isEmpty() && ! originalOutline.isEmpty()) << "character " << i;
+                EXPECT_EQ(outline.getBounds(), originalOutline.getBounds()) << "character " << i;
+            }
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include "processor/AudioProcessor.h"
 
 namespace veld
@@ -16,6 +17,10 @@ public:
 
 protected:
     juce::AudioProcessorEditor* createProductEditor() override;
+
+private:
+    // Decoded while the host is still busy loading, ready for the first editor.
+    juce::SharedResourcePointer<Artwork::DecodedPictures> pictures;
 };
 
 } // namespace veld

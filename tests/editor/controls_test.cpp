@@ -1,6 +1,7 @@
 // Text, the info line, the menus' look, buttons, menus and the background panel.
 
 #include "EditorTestSupport.h"
+#include "editor/Artwork.h"
 #include "editor/Font.h"
 #include "editor/Label.h"
 
@@ -36,6 +37,23 @@ TEST(Font, IsTheEmbeddedTypefaceOnEveryMachine)
     const juce::Font bold = Font(Font::info, juce::Font::bold);
     EXPECT_NE(bold.getTypefacePtr().get(), font.getTypefacePtr().get());
     EXPECT_GT(bold.getStringWidthFloat("Cutoff"), font.getStringWidthFloat("Cutoff"));
+}
+
+TEST(DecodedPictures, HasEveryPictureButTheAboutScreensInTheCacheBeforeAnEditorOpens)
+{
+    juce::ImageCache::releaseUnusedImages();
+    const auto cached = [](Artwork::Data data) {
+        return juce::ImageCache::getFromHashCode((juce::int64) (juce::pointer_sized_int) data.data).isValid();
+    };
+    ASSERT_FALSE(cached(Artwork::background()));
+
+    juce::SharedResourcePointer<Artwork::DecodedPictures> pictures;
+    pictures->waitUntilDecoded();
+    for (const auto& picture : { Artwork::background(), Artwork::knobUnipolar(), Artwork::knobBipolarInactive(),
+                                 Artwork::switchVisibleWave(), Artwork::logoHighlight() })
+        EXPECT_TRUE(cached(picture));
+    EXPECT_FALSE(cached(Artwork::about()));
+    EXPECT_GT(pictures->decodedBytes(), (size_t) 959 * 471 * 4);
 }
 
 TEST(Label, IsSetUpForTheEditorsTexts)

@@ -3,7 +3,7 @@
 //   morvane-artwork RESOURCES_DIR [--preview FILE]
 //
 // Writes every picture at 1x into RESOURCES_DIR/images and at 2x into RESOURCES_DIR/images@2x, drawn
-// with the typefaces in RESOURCES_DIR/fonts. The output depends on nothing else, so running it again
+// with the typefaces in RESOURCES_DIR/fonts, and those typefaces' outlines as the editor loads them. The output depends on nothing else, so running it again
 // gives the same bytes. --preview also writes the whole editor composed from the 1x set.
 
 #include "Catalogue.h"
@@ -59,6 +59,8 @@ int main(int argc, char* argv[])
     Typefaces fonts;
     if (! fonts.load(resources.getChildFile("fonts")))
         return fail("cannot read the typefaces in " + resources.getChildFile("fonts").getFullPathName());
+    if (! fonts.writeOutlines(resources.getChildFile("fonts")))
+        return fail("cannot write the typefaces' outlines in " + resources.getChildFile("fonts").getFullPathName());
 
     std::map<juce::String, juce::Image> oneX;
     for (const auto& picture : editorPictures(fonts))

@@ -18,6 +18,12 @@ public:
     // Spaced capitals for section and column captions.
     juce::Font smallCaps(float height) const;
 
+    // Writes each face's glyph outlines and kerning, for every character the editor can draw, as
+    // JUCE's serialised typeface (DejaVuSans.typeface, DejaVuSans-Bold.typeface). The editor loads
+    // these instead of the font files: no font parser, no scan of the system's fonts and no glyph
+    // loading on the first opening, with the same outlines. Returns false when a file can't be written.
+    bool writeOutlines(const juce::File& fontFolder) const;
+
 private:
     juce::Typeface::Ptr regular, heavy;
 };
