@@ -27,6 +27,55 @@ juce::Image load(const void* data, int size)
 
 juce::Image load(Data data) { return load(data.data, data.size); }
 
+namespace
+{
+// The embedded 2x counterpart of embedded 1x data: "knob.png" has "knob@2x.png".
+Data twoXCounterpart(const void* data)
+{
+    juce::String twoXName;
+    for (int i = 0; i < VeldResources::namedResourceListSize && twoXName.isEmpty(); ++i)
+    {
+        int size = 0;
+        if (VeldResources::getNamedResource(VeldResources::namedResourceList[i], size) == data)
+            twoXName = juce::String(VeldResources::originalFilenames[i]).upToLastOccurrenceOf(".", false, false) + "@2x.png";
+    }
+    for (int i = 0; i < VeldResources::namedResourceListSize && twoXName.isNotEmpty(); ++i)
+        if (twoXName == VeldResources::originalFilenames[i])
+        {
+            int size = 0;
+            const auto* twoXData = VeldResources::getNamedResource(VeldResources::namedResourceList[i], size);
+            return { twoXData, size };
+        }
+    return {};
+}
+} // namespace
+
+Picture::Picture(const void* data, int size) : oneX(load(data, size)), twoXData(twoXCounterpart(data)) {}
+
+Picture::Picture(Data data) : Picture(data.data, data.size) {}
+
+void Picture::draw(juce::Graphics& g, juce::Rectangle<int> destination, juce::Rectangle<int> source) const
+{
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f && twoXData.data != nullptr)
+    {
+        if (! twoX.isValid())
+            twoX = load(twoXData);
+        if (twoX.isValid())
+        {
+            g.drawImage(twoX, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
+                        2 * source.getX(), 2 * source.getY(), 2 * source.getWidth(), 2 * source.getHeight());
+            return;
+        }
+    }
+    g.drawImage(oneX, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
+                source.getX(), source.getY(), source.getWidth(), source.getHeight());
+}
+
+void Picture::drawAt(juce::Graphics& g, int x, int y) const
+{
+    draw(g, { x, y, getWidth(), getHeight() }, oneX.getBounds());
+}
+
 DecodedPictures::DecodedPictures() : juce::Thread("Decoding pictures")
 {
     startThread(juce::Thread::Priority::low);
@@ -52,7 +101,7 @@ void DecodedPictures::run()
     for (int i = 0; i < VeldResources::namedResourceListSize && ! threadShouldExit(); ++i)
     {
         const juce::String file = VeldResources::originalFilenames[i];
-        if (! file.endsWithIgnoreCase(".png") || file == "about.png")
+        if (! file.endsWithIgnoreCase(".png") || file.endsWith("@2x.png") || file == "about.png")
             continue;
         int size = 0;
         const auto* data = VeldResources::getNamedResource(VeldResources::namedResourceList[i], size);

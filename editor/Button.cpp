@@ -5,7 +5,7 @@ namespace veld
 {
 
 Button::Button(const void* imageData, int imageSize, int frameCountToUse)
-    : juce::Button("veld::Button"), image(Artwork::load(imageData, imageSize)), frameCount(frameCountToUse)
+    : juce::Button("veld::Button"), image(imageData, imageSize), frameCount(frameCountToUse)
 {
     setClickingTogglesState(false);
     setSize(image.getWidth(), image.getHeight() / frameCount);
@@ -21,8 +21,8 @@ int Button::frameFor(bool isMouseOver, bool isButtonDown) const
 void Button::paintButton(juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
     const int frameHeight = image.getHeight() / frameCount;
-    g.drawImage(image, 0, 0, image.getWidth(), frameHeight,
-                0, frameFor(isMouseOver, isButtonDown) * frameHeight, image.getWidth(), frameHeight);
+    image.draw(g, { 0, 0, image.getWidth(), frameHeight },
+               { 0, frameFor(isMouseOver, isButtonDown) * frameHeight, image.getWidth(), frameHeight });
 }
 
 } // namespace veld

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace veld
@@ -18,7 +19,7 @@ public:
     int frameFor(bool isMouseOver, bool isButtonDown) const;
 
 private:
-    juce::Image image;
+    Artwork::Picture image;
     int frameCount;
 };
 

@@ -14,7 +14,7 @@ HorizontalSwitch::HorizontalSwitch(AudioEditorBase* editor, int parameterIndexTo
 HorizontalSwitch::HorizontalSwitch(AudioEditorBase* editor, int parameterIndexToUse, const juce::String& infoTextToUse,
                                    const void* imageData, int imageSize, int stepCountToUse)
     : AudioControl(editor, parameterIndexToUse, infoTextToUse),
-      strip(Artwork::load(imageData, imageSize)),
+      strip(imageData, imageSize),
       stepCount(stepCountToUse),
       frameSize(strip.getWidth() / stepCount),
       eventCode(ParameterCode::ShowWave)
@@ -57,7 +57,7 @@ void HorizontalSwitch::setValue(float newValue)
 
 void HorizontalSwitch::paint(juce::Graphics& g)
 {
-    g.drawImage(strip, 0, 0, frameSize, strip.getHeight(), getStep() * frameSize, 0, frameSize, strip.getHeight());
+    strip.draw(g, { 0, 0, frameSize, strip.getHeight() }, { getStep() * frameSize, 0, frameSize, strip.getHeight() });
 }
 
 } // namespace veld

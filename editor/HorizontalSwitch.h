@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include "editor/AudioControl.h"
 
 namespace veld
@@ -27,7 +28,7 @@ public:
 private:
     void choose(juce::Point<int> position);
 
-    juce::Image strip;
+    Artwork::Picture strip;
     int stepCount;
     float value = 0.0f;
     int frameSize;

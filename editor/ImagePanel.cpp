@@ -7,7 +7,7 @@ namespace veld
 ImagePanel::ImagePanel(ControlEditor* editor) : ImagePanel(editor, Artwork::background().data, Artwork::background().size) {}
 
 ImagePanel::ImagePanel(ControlEditor* editor, const void* imageData, int imageSize)
-    : Control(editor, {}), image(Artwork::load(imageData, imageSize))
+    : Control(editor, {}), image(imageData, imageSize)
 {
     setSize(image.getWidth(), image.getHeight());
     setOpaque(true);
@@ -15,6 +15,6 @@ ImagePanel::ImagePanel(ControlEditor* editor, const void* imageData, int imageSi
 
 ImagePanel::~ImagePanel() { deleteAllChildren(); }
 
-void ImagePanel::paint(juce::Graphics& g) { g.drawImageAt(image, 0, 0); }
+void ImagePanel::paint(juce::Graphics& g) { image.drawAt(g, 0, 0); }
 
 } // namespace veld

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include "editor/Control.h"
 
 namespace veld
@@ -17,7 +18,7 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
-    juce::Image image;
+    Artwork::Picture image;
 };
 
 } // namespace veld

@@ -7,8 +7,8 @@ namespace veld
 Knob::Knob(AudioEditorBase* editor, int parameterIndexToUse, const void* activeData, int activeSize,
            const void* inactiveData, int inactiveSize, const juce::String& infoTextToUse, float defaultValueToUse)
     : MouseMovable(editor, parameterIndexToUse, infoTextToUse, defaultValueToUse),
-      activeStrip(Artwork::load(activeData, activeSize)),
-      inactiveStrip(Artwork::load(inactiveData, inactiveSize)),
+      activeStrip(activeData, activeSize),
+      inactiveStrip(inactiveData, inactiveSize),
       frameCount(activeStrip.getHeight() / frameSize)
 {
     setSize(activeStrip.getWidth(), frameSize);
@@ -39,7 +39,7 @@ void Knob::paint(juce::Graphics& g)
 {
     const auto& strip = active ? activeStrip : inactiveStrip;
     if (strip.isValid())
-        g.drawImage(strip, 0, 0, strip.getWidth(), frameSize, 0, frameOffset, strip.getWidth(), frameSize);
+        strip.draw(g, { 0, 0, strip.getWidth(), frameSize }, { 0, frameOffset, strip.getWidth(), frameSize });
 }
 
 } // namespace veld

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include "editor/MouseMovable.h"
 
 namespace veld
@@ -26,8 +27,8 @@ public:
 private:
     bool active = true;
     int frameSize = defaultFrameSize;
-    juce::Image activeStrip;
-    juce::Image inactiveStrip;
+    Artwork::Picture activeStrip;
+    Artwork::Picture inactiveStrip;
     int frameCount;
     int frameOffset = 0;
 };

@@ -35,7 +35,7 @@ void Layout::drawComboBox(juce::Graphics& g, int width, int height, bool, int, i
 {
     // Arrow and frame are part of the picture; the menu chooses the frame.
     if (auto* menu = dynamic_cast<Menu*>(&box))
-        g.drawImage(menu->getImage(), 0, 0, width, height, 0, menu->getFrameOffset(), width, height);
+        menu->getImage().draw(g, { 0, 0, width, height }, { 0, menu->getFrameOffset(), width, height });
 }
 
 void Layout::positionComboBoxText(juce::ComboBox& box, juce::Label& label)

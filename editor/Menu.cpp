@@ -6,7 +6,7 @@ namespace veld
 {
 
 Menu::Menu(const void* imageData, int imageSize, int frameCountToUse)
-    : juce::ComboBox("Menu"), image(Artwork::load(imageData, imageSize)), frameCount(frameCountToUse)
+    : juce::ComboBox("Menu"), image(imageData, imageSize), frameCount(frameCountToUse)
 {
     setSize(image.getWidth(), image.getHeight() / frameCount);
     setColour(juce::ComboBox::textColourId, Colours::menuText);

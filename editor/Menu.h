@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/Artwork.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace veld
@@ -18,7 +19,7 @@ public:
     void setActive(bool active);
     bool isActive() const { return active; }
 
-    const juce::Image& getImage() const { return image; }
+    const Artwork::Picture& getImage() const { return image; }
     int getFrameCount() const { return frameCount; }
     int getFrameOffset() const { return frameOffset; }
     // The frame drawn: 0 normal, 1 under the pointer, 2 and 3 the same greyed out.
@@ -27,7 +28,7 @@ public:
 private:
     void updateFrame();
 
-    juce::Image image;
+    Artwork::Picture image;
     int frameCount;
     int frameOffset = 0;
     bool mouseOver = false;

@@ -47,8 +47,8 @@ void Splash::paint(juce::Graphics& g)
     // Decoded when first shown: most sessions never open the about screen, and the editor opens
     // faster without a second full-size picture to decode.
     if (! picture.isValid())
-        picture = Artwork::load(pictureData);
-    g.drawImageAt(picture, (getWidth() - picture.getWidth()) / 2, (getHeight() - picture.getHeight()) / 2);
+        picture = Artwork::Picture(pictureData);
+    picture.drawAt(g, (getWidth() - picture.getWidth()) / 2, (getHeight() - picture.getHeight()) / 2);
 }
 
 //==================================================================================================
@@ -59,7 +59,7 @@ SplashClickArea::SplashClickArea(ControlEditor* editor, Splash* splashToUse, con
 
 SplashClickArea::SplashClickArea(ControlEditor* editor, Splash* splashToUse, const juce::String& infoTextToUse,
                                  const void* imageData, int imageSize)
-    : Control(editor, infoTextToUse), splash(splashToUse), logo(Artwork::load(imageData, imageSize))
+    : Control(editor, infoTextToUse), splash(splashToUse), logo(imageData, imageSize)
 {
     setBounds(881, 389, logo.getWidth(), logo.getHeight());
 }
@@ -90,7 +90,7 @@ void SplashClickArea::paint(juce::Graphics& g)
 {
     // Otherwise the logo printed on the background shows through.
     if (hovered)
-        g.drawImageAt(logo, 0, 0);
+        logo.drawAt(g, 0, 0);
 }
 
 } // namespace veld

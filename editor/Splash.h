@@ -28,7 +28,7 @@ public:
 private:
     juce::Component* cover;
     Artwork::Data pictureData;
-    juce::Image picture;
+    Artwork::Picture picture;
     std::unique_ptr<juce::HyperlinkButton> updateLink;
 };
 
@@ -49,7 +49,7 @@ public:
 
 private:
     Splash* splash;
-    juce::Image logo;
+    Artwork::Picture logo;
     bool hovered = false;
 };
 

@@ -1,8 +1,10 @@
 #include "processor/AudioProcessorBase.h"
 
 #include "events/Event.h"
+#include "processor/DocumentFormat.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace veld
@@ -337,11 +339,44 @@ void AudioProcessorBase::changeProgramName(int index, const juce::String& name)
 }
 
 //==================================================================================================
+namespace
+{
+// The block after the programs: a tag and the zoom in percent, as a little-endian word.
+constexpr char zoomTag[4] { 'Z', 'o', 'o', 'm' };
+constexpr size_t zoomBlockSize = sizeof(zoomTag) + 4;
+
+// The zoom a state holds after its programs; 100 when it holds none, as every state from before
+// the zoom and every state saved at 100 %.
+int stateZoom(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const auto programsEnd = DocumentFormat::documentSize(DocumentFormat::readInt32(bytes));
+    if (size < programsEnd + zoomBlockSize || std::memcmp(bytes + programsEnd, zoomTag, sizeof(zoomTag)) != 0)
+        return 100;
+    return DocumentFormat::readInt32(bytes + programsEnd + sizeof(zoomTag));
+}
+} // namespace
+
+void AudioProcessorBase::setEditorZoom(int percent)
+{
+    if (std::find(std::begin(editorZooms), std::end(editorZooms), percent) != std::end(editorZooms))
+        editorZoom.store(percent, std::memory_order_relaxed);
+}
+
 void AudioProcessorBase::getStateInformation(juce::MemoryBlock& block)
 {
     const juce::ScopedLock lock(documentLock);
     storeCurrentProgram();
     document->getState(block);
+
+    const int zoom = getEditorZoom();
+    if (zoom != 100)
+    {
+        uint8_t zoomBlock[zoomBlockSize];
+        std::memcpy(zoomBlock, zoomTag, sizeof(zoomTag));
+        DocumentFormat::writeInt32(zoomBlock + sizeof(zoomTag), zoom);
+        block.append(zoomBlock, zoomBlockSize);
+    }
 }
 
 void AudioProcessorBase::getCurrentProgramStateInformation(juce::MemoryBlock& block)
@@ -364,6 +399,8 @@ void AudioProcessorBase::setStateInformation(const void* data, int sizeInBytes)
         // The index does not change, so this applies the new document's values without storing
         // the old live values over them.
         loadProgram(currentProgram, false);
+        // A zoom the product does not offer leaves the current one.
+        setEditorZoom(stateZoom(data, size));
         postInfo(InfoCode::StateLoaded, {});
         return;
     }

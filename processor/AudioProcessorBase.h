@@ -78,6 +78,15 @@ public:
     // A single program cannot be restored on its own.
     void setCurrentProgramStateInformation(const void*, int) override {}
 
+    // The editor's zoom in percent: 100, 150 or 200. Not a parameter and no part of the sound; it
+    // is kept for the next editor of this instance and saved with the state. A state holds it in a
+    // block after the programs, which readers of the programs alone skip, and only when it is not
+    // 100, so that a state at 100 % is byte for byte what it always was.
+    static constexpr int editorZooms[] { 100, 150, 200 };
+    int getEditorZoom() const { return editorZoom.load(std::memory_order_relaxed); }
+    // Any other value is ignored.
+    void setEditorZoom(int percent);
+
     //==============================================================================================
     // The one path by which a parameter value changes: clamps and stores the value as its event
     // code says, posts the parameter's event, and hands (index, value as passed) to the editor.
@@ -123,6 +132,7 @@ protected:
     virtual juce::AudioProcessorEditor* createProductEditor() { return nullptr; }
 
 private:
+    std::atomic<int> editorZoom { 100 };
     Parameter* registerParameter(std::unique_ptr<Parameter> parameter);
     void connectEditor(ParameterListener* listener);
     void notifyEditor(int32_t index, float value);

@@ -496,6 +496,44 @@ TEST_F(State, AnOlderVersionIsUpgradedAndApplied)
     EXPECT_EQ(events.records.back().code, InfoCode::StateLoaded);
 }
 
+// The editor's zoom rides after the programs, and only when it is not 100 %.
+TEST_F(State, TheEditorsZoomTravelsInABlockThatReadersOfTheProgramsSkip)
+{
+    processor.setCurrentProgram(3);
+    juce::MemoryBlock atHundred;
+    processor.getStateInformation(atHundred);
+    ASSERT_EQ(atHundred.getSize(), Document::documentSize);
+
+    processor.setEditorZoom(150);
+    juce::MemoryBlock atHundredFifty;
+    processor.getStateInformation(atHundredFifty);
+    ASSERT_EQ(atHundredFifty.getSize(), Document::documentSize + 8);
+    EXPECT_EQ(std::memcmp(atHundredFifty.getData(), atHundred.getData(), Document::documentSize), 0);
+    EXPECT_EQ(std::memcmp(static_cast<const char*>(atHundredFifty.getData()) + Document::documentSize, "Zoom", 4), 0);
+
+    // A reader of the programs alone takes the longer state as it took the shorter one.
+    Document reader;
+    ASSERT_TRUE(reader.setState(atHundredFifty.getData(), atHundredFifty.getSize()));
+    EXPECT_EQ(std::memcmp(reader.getImage(), atHundred.getData(), Document::documentSize), 0);
+
+    // Both ways: the zoom comes back with its state, and a state without the block means 100 %.
+    TestProcessor other;
+    other.setStateInformation(atHundredFifty.getData(), (int) atHundredFifty.getSize());
+    EXPECT_EQ(other.getEditorZoom(), 150);
+    other.setEditorZoom(200);
+    other.setStateInformation(atHundred.getData(), (int) atHundred.getSize());
+    EXPECT_EQ(other.getEditorZoom(), 100);
+
+    // Zooms the product does not offer, in the block or asked for, change nothing.
+    const int32_t oddZoom = 175;
+    std::memcpy(static_cast<char*>(atHundredFifty.getData()) + Document::documentSize + 4, &oddZoom, 4);
+    other.setEditorZoom(200);
+    other.setStateInformation(atHundredFifty.getData(), (int) atHundredFifty.getSize());
+    EXPECT_EQ(other.getEditorZoom(), 200);
+    other.setEditorZoom(0);
+    EXPECT_EQ(other.getEditorZoom(), 200);
+}
+
 struct RejectedState
 {
     const char* what;

@@ -1,5 +1,5 @@
 // The pictures compiled into the editor: each decodes, has the size its control expects, and is a
-// whole number of frames; the 2x set on disk is exactly twice as large. The editor's controls cut
+// whole number of frames; the embedded 2x set is exactly twice as large. The editor's controls cut
 // frames out of these strips by arithmetic alone, so a wrong size would show as a shifted picture.
 
 #include "VeldResources.h"
@@ -79,9 +79,10 @@ juce::Image embeddedImage(const char* resource)
     return juce::ImageCache::getFromMemory(data, size);
 }
 
-juce::File twiceSizeFile(const char* resource)
+// "knob_unipolar_png" -> the embedded knob_unipolar@2x.png.
+juce::Image twiceSizeImage(const char* resource)
 {
-    return juce::File(MORVANE_RESOURCES_DIR).getChildFile("images@2x").getChildFile(VeldResources::getNamedResourceOriginalFilename(resource));
+    return embeddedImage((juce::String(resource).dropLastCharacters(4) + "2x_png").toRawUTF8());
 }
 
 bool sameFrame(const juce::Image& strip, int a, int b, int frameSize)
@@ -116,7 +117,7 @@ TEST(Resources, EveryEmbeddedPictureIsChecked)
     for (int i = 0; i < VeldResources::namedResourceListSize; ++i)
     {
         const juce::String name(VeldResources::namedResourceList[i]);
-        if (name.endsWith("_png"))
+        if (name.endsWith("_png") && ! name.endsWith("2x_png"))
         {
             EXPECT_EQ(checked.count(name), 1u) << name;
         }
@@ -128,9 +129,8 @@ TEST(Resources, TwiceSizeSetMatchesTheEmbeddedOne)
     for (const auto& c : pictureCases)
     {
         SCOPED_TRACE(c.resource);
-        const auto file = twiceSizeFile(c.resource);
-        const auto image = juce::ImageFileFormat::loadFrom(file);
-        ASSERT_TRUE(image.isValid()) << file.getFullPathName();
+        const auto image = twiceSizeImage(c.resource);
+        ASSERT_TRUE(image.isValid());
         EXPECT_EQ(image.getWidth(), 2 * c.width);
         EXPECT_EQ(image.getHeight(), 2 * c.height);
     }

@@ -2,7 +2,8 @@
 //
 //   morvane-artwork RESOURCES_DIR [--preview FILE]
 //
-// Writes every picture at 1x into RESOURCES_DIR/images and at 2x into RESOURCES_DIR/images@2x, drawn
+// Writes every picture at 1x into RESOURCES_DIR/images and at 2x into RESOURCES_DIR/images@2x (as
+// NAME@2x.png, so that both sets can be embedded side by side), drawn
 // with the typefaces in RESOURCES_DIR/fonts, and those typefaces' outlines as the editor loads them. The output depends on nothing else, so running it again
 // gives the same bytes. --preview also writes the whole editor composed from the 1x set.
 
@@ -69,8 +70,9 @@ int main(int argc, char* argv[])
         {
             const auto image = render(picture, scale);
             const auto folder = resources.getChildFile(scale == 1 ? "images" : "images@2x");
-            if (! writePng(image, folder.getChildFile(picture.name + ".png")))
-                return fail("cannot write " + folder.getChildFile(picture.name + ".png").getFullPathName());
+            const auto file = folder.getChildFile(picture.name + (scale == 1 ? ".png" : "@2x.png"));
+            if (! writePng(image, file))
+                return fail("cannot write " + file.getFullPathName());
             if (scale == 1)
                 oneX[picture.name] = image;
         }
