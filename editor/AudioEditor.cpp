@@ -109,14 +109,20 @@ AudioEditor::AudioEditor(AudioProcessor& processorToUse) : AudioEditorBase(proce
     addMasterDisplays();
     addWaveControl();
     addWaveToolbar();
+    zoomControl = new ZoomControl(this, [this](int percent) { setZoom(percent); });
+    zoomControl->setTopLeftPosition(262, 448);
+    getBackgroundPanel().addAndMakeVisible(zoomControl);
     addAboutScreen();
 
     getInfoLabel().setBounds(598, 373, 283, 46);
 
     for (int lfo = 0; lfo < lfoCount; ++lfo)
         subscribe(actionCategory, ActionCode::showLfo1Wave + lfo);
+    // A loaded state brings its own zoom.
+    subscribe(infoCategory, InfoCode::StateLoaded);
 
     finishConstruction();
+    applyZoom();
 }
 
 AudioEditor::~AudioEditor() = default;
@@ -268,8 +274,31 @@ void AudioEditor::showLfoWave(int lfo)
     postParameter(ParameterCode::ShowWave, visibleWave, wave - 1);
 }
 
+void AudioEditor::setScaleFactor(float newScale)
+{
+    hostScale = newScale;
+    applyZoom();
+}
+
+void AudioEditor::setZoom(int percent)
+{
+    product.setEditorZoom(percent);
+    applyZoom();
+}
+
+void AudioEditor::applyZoom()
+{
+    const int zoom = product.getEditorZoom();
+    zoomControl->setZoom(zoom);
+    const float scale = hostScale * (float) zoom / 100.0f;
+    if (getTransform() != juce::AffineTransform::scale(scale))
+        AudioEditorBase::setScaleFactor(scale);
+}
+
 void AudioEditor::respond(const Event& event)
 {
+    if (event.category == infoCategory && event.code == InfoCode::StateLoaded)
+        applyZoom();
     if (event.category == actionCategory && event.code >= ActionCode::showLfo1Wave
         && event.code < ActionCode::showLfo1Wave + lfoCount)
         showLfoWave(event.code - ActionCode::showLfo1Wave + 1);

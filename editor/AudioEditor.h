@@ -2,6 +2,7 @@
 
 #include "editor/AudioEditorBase.h"
 #include "editor/Splash.h"
+#include "editor/ZoomControl.h"
 #include <array>
 
 namespace veld
@@ -29,9 +30,16 @@ public:
 
     void respond(const Event& event) override;
 
+    // The host's scale for its screen; the editor draws at that times its own zoom, so that every
+    // position of the layout still holds in layout points.
+    void setScaleFactor(float newScale) override;
+    // Picks a zoom of AudioProcessorBase::editorZooms, keeps it in the processor and applies it.
+    void setZoom(int percent);
+
     ButtonControl* getShowWaveButton(int lfo) const { return showWaveButtons[(size_t) lfo - 1]; }
     Splash* getSplash() const { return splash; }
     SplashClickArea* getLogo() const { return logo; }
+    ZoomControl* getZoomControl() const { return zoomControl; }
     WaveControl* getWaveControl() const { return waveControl; }
 
 protected:
@@ -48,6 +56,7 @@ private:
     void addWaveControl();
     void addWaveToolbar();
     void addAboutScreen();
+    void applyZoom();
 
     Menu* addMenu(int32_t parameterIndex, int x, int y, const void* imageData, int imageSize, int frameCount,
                   const ChoiceList& items);
@@ -60,6 +69,8 @@ private:
     WaveControl* waveControl = nullptr;
     Splash* splash = nullptr;
     SplashClickArea* logo = nullptr;
+    ZoomControl* zoomControl = nullptr;
+    float hostScale = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE(AudioEditor)
 };

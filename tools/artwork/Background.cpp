@@ -196,6 +196,9 @@ void drawBottomBar(juce::Graphics& g, const Typefaces& fonts)
     };
     display({ layout::masterPanDisplay.x, layout::masterPanDisplay.y }, layout::masterPanWidth, "Pan");
     display({ layout::masterVolumeDisplay.x, layout::masterVolumeDisplay.y }, layout::masterVolumeWidth, "Volume");
+    const auto zoom = layout::zoomControl;
+    drawWell(g, { zoom.x - 3, zoom.y - 1, layout::zoomWidth + 6, layout::zoomHeight + 2 }, 2.5f, juce::Colour(0xFFF1EEE9));
+    sectionCaption(g, fonts, "ZOOM", { (float) zoom.x - 52.0f, (float) zoom.y, 44.0f, 16.0f }, juce::Justification::centredRight);
     sectionCaption(g, fonts, "MASTER", { 690.0f, (float) layout::masterPanDisplay.y, 66.0f, 16.0f }, juce::Justification::centredRight);
 }
 

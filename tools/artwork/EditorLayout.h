@@ -53,6 +53,9 @@ constexpr int matrixCellWidth = 30, matrixCellHeight = 11;
 // Bottom bar and the information line.
 constexpr Point interpolationMenu { 47, 449 };
 constexpr Point masterPanDisplay { 795, 447 };
+// The editor's zoom: three segments of 34 points.
+constexpr Point zoomControl { 262, 448 };
+constexpr int zoomWidth = 102, zoomHeight = 16;
 constexpr int masterPanWidth = 25;
 constexpr Point masterVolumeDisplay { 907, 447 };
 constexpr int masterVolumeWidth = 40;
