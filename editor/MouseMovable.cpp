@@ -22,6 +22,7 @@ void MouseMovable::mouseDown(const juce::MouseEvent& e)
     const auto start = e.getScreenPosition();
     dragStartX = start.x;
     dragStartY = start.y;
+    dragStartLocalY = e.position.y;
 }
 
 void MouseMovable::mouseDrag(const juce::MouseEvent& e)
@@ -35,15 +36,17 @@ void MouseMovable::mouseDrag(const juce::MouseEvent& e)
 
     cursorHelper->hideCursor();
 
-    const int distance = dragStartY - e.getScreenPosition().y; // upwards is positive
-    if (distance == 0)
+    // In layout points, so that a zoomed editor moves values as far for the same movement on its
+    // layout. The pointer is put back to the start after every move, so the start stays put.
+    const float distance = dragStartLocalY - e.position.y; // upwards is positive
+    if (distance == 0.0f)
         return;
 
     // Holding the pointer in place makes the drag endless.
     cursorHelper->movePointerTo({ dragStartX, dragStartY });
 
     const float step = mods.isShiftDown() || (left && right) ? fineStep : coarseStep;
-    sendParameterValue(juce::jlimit(0.0f, 1.0f, value + (float) distance * step));
+    sendParameterValue(juce::jlimit(0.0f, 1.0f, value + distance * step));
 }
 
 void MouseMovable::mouseUp(const juce::MouseEvent&)

@@ -32,6 +32,7 @@ protected:
     float value = -1.0f;
     int dragStartX = 0;
     int dragStartY = 0;
+    float dragStartLocalY = 0.0f;
     std::unique_ptr<Mouse> cursorHelper;
 };
 

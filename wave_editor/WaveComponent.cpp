@@ -401,7 +401,7 @@ void WaveComponent::mouseExit(const juce::MouseEvent&)
     repaint();
 }
 
-void WaveComponent::warpPointer(int px, int py) { cursorHelper->movePointerTo(getScreenPosition() + juce::Point<int>(px, py)); }
+void WaveComponent::warpPointer(int px, int py) { cursorHelper->movePointerTo(localPointToGlobal(juce::Point<int>(px, py))); }
 
 void WaveComponent::warpPointerOntoPoint()
 {

@@ -172,6 +172,22 @@ private:
     juce::ModifierKeys previous;
 };
 
+// How far two pictures of the same size are apart: the share of pixels whose colour differs by
+// more than a trace in any channel.
+inline double differingShare(const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            const int distance = juce::jmax(std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                                            std::abs(p.getBlue() - q.getBlue()));
+            differing += distance > 24 ? 1 : 0;
+        }
+    return (double) differing / (double) (a.getWidth() * a.getHeight());
+}
+
 // Runs the message loop, and with it every timer, for a while.
 inline void runMessageLoop(int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds); }
 

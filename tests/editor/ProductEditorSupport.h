@@ -28,4 +28,21 @@ public:
     }
 };
 
+// Holds an editor as a host's window does, and takes the size the editor asks for when it zooms.
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow(juce::Component& editorToHold) : editor(editorToHold)
+    {
+        addAndMakeVisible(editor);
+        childBoundsChanged(&editor);
+    }
+    ~HostWindow() override { removeChildComponent(&editor); }
+
+    void childBoundsChanged(juce::Component*) override { setSize(editor.getBoundsInParent().getWidth(), editor.getBoundsInParent().getHeight()); }
+
+private:
+    juce::Component& editor;
+};
+
 } // namespace veld::test

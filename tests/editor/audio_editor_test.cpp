@@ -335,4 +335,53 @@ TEST_F(ProductEditor, ShowWaveBringsTheLfosWaveIntoTheWaveEditor)
     EXPECT_FLOAT_EQ(processor.getParameter(visibleWave), 0.6f);
 }
 
+//==================================================================================================
+// Zoom
+
+TEST_F(ProductEditor, TheZoomScalesTheEditorOnTopOfTheHostsScaleAndTheWindowFollows)
+{
+    HostWindow window(*editor);
+    EXPECT_EQ(window.getBounds(), juce::Rectangle<int>(0, 0, 959, 471));
+    auto& zoom = *editor->getZoomControl();
+    EXPECT_EQ(zoom.getZoom(), 100);
+
+    zoom.mouseUp(mouseAt(zoom, { ZoomControl::segmentWidth + 5, 8 }));
+    EXPECT_EQ(processor.getEditorZoom(), 150);
+    EXPECT_EQ(zoom.getZoom(), 150);
+    EXPECT_EQ(editor->getTransform(), juce::AffineTransform::scale(1.5f));
+    EXPECT_EQ(window.getBounds(), juce::Rectangle<int>(0, 0, 1439, 707));
+    // The layout stays in layout points.
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 959, 471));
+
+    editor->setScaleFactor(1.25f);
+    EXPECT_EQ(editor->getTransform(), juce::AffineTransform::scale(1.875f));
+    zoom.mouseUp(mouseAt(zoom, { 5, 8 }));
+    EXPECT_EQ(editor->getTransform(), juce::AffineTransform::scale(1.25f));
+    zoom.mouseUp(mouseAt(zoom, { 3 * ZoomControl::segmentWidth + 5, 8 })); // beside the three
+    EXPECT_EQ(processor.getEditorZoom(), 100);
+
+    // A loaded state brings its zoom once the editor hears of it.
+    ProductWithItsEditor saved;
+    saved.setEditorZoom(200);
+    juce::MemoryBlock state;
+    saved.getStateInformation(state);
+    processor.setStateInformation(state.getData(), (int) state.getSize());
+    processor.getDispatcher()->timerCallback();
+    editor->getEditorDispatcher()->timerCallback();
+    EXPECT_EQ(zoom.getZoom(), 200);
+    EXPECT_EQ(editor->getTransform(), juce::AffineTransform::scale(2.5f));
+}
+
+TEST(ProductEditorZoom, TheNextEditorOfTheInstanceOpensAtTheZoomPicked)
+{
+    ProductWithItsEditor processor;
+    {
+        OpenEditor<AudioEditor> editor(processor);
+        editor->setZoom(200);
+    }
+    OpenEditor<AudioEditor> editor(processor);
+    EXPECT_EQ(editor->getZoomControl()->getZoom(), 200);
+    EXPECT_EQ(editor->getTransform(), juce::AffineTransform::scale(2.0f));
+}
+
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

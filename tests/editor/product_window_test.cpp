@@ -29,22 +29,6 @@ void click(juce::Point<int> screen)
 
 juce::Point<int> centreOf(juce::Component& component) { return component.getScreenBounds().getCentre(); }
 
-// How far two pictures of the same size are apart: the share of pixels whose colour differs by
-// more than a trace in any channel.
-double differingShare(const juce::Image& a, const juce::Image& b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            const int distance = juce::jmax(std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
-                                            std::abs(p.getBlue() - q.getBlue()));
-            differing += distance > 24 ? 1 : 0;
-        }
-    return (double) differing / (double) (a.getWidth() * a.getHeight());
-}
-
 std::vector<float> waveValues(juce::AudioProcessor& processor, int wave)
 {
     std::vector<float> values;
@@ -169,6 +153,104 @@ TEST_F(ProductWindow, AProducersFirstMinutes)
     click(ed().getSplash()->getScreenPosition() + juce::Point<int>(60, 60));
     EXPECT_FALSE(ed().getSplash()->isVisible());
     EXPECT_TRUE(ed().getBackgroundPanel().isVisible());
+}
+
+//==================================================================================================
+// Zoomed windows
+
+namespace
+{
+// The editor at a zoom in a host's window at (20, 20) on the screen.
+struct ZoomedWindow
+{
+    explicit ZoomedWindow(int zoom) : scale((float) zoom / 100.0f)
+    {
+        processor.setCurrentProgram(0);
+        processor.playBlocks(4);
+        processor.setEditorZoom(zoom);
+        editor.emplace(processor);
+        (*editor)->timerCallback();
+        window = std::make_unique<HostWindow>(**editor);
+        window->addToDesktop(0);
+        window->setTopLeftPosition(20, 20);
+        window->setVisible(true);
+        runMessageLoop(600);
+    }
+
+    ~ZoomedWindow()
+    {
+        window->removeFromDesktop();
+        window.reset();
+    }
+
+    // Where a point of the layout is on the screen; points with even coordinates fall on whole
+    // pixels at 150 % as at 100 % and 200 %.
+    juce::Point<int> onScreen(juce::Point<int> layoutPoint) const
+    {
+        return window->getScreenPosition() + (layoutPoint.toFloat() * scale).roundToInt();
+    }
+    juce::Point<int> layoutPointOf(juce::Component& component, juce::Point<int> local) const
+    {
+        const auto point = (*editor)->getLocalPoint(&component, local);
+        return { point.x & ~1, point.y & ~1 };
+    }
+
+    float scale;
+    ProductWithItsEditor processor;
+    std::optional<OpenEditor<AudioEditor>> editor;
+    std::unique_ptr<HostWindow> window;
+};
+
+// Filter 1's cutoff after its knob is dragged up 20 points, and wave 1's values after a point is
+// drawn a quarter of the way across the wave area, with the real pointer.
+std::pair<float, std::vector<float>> dragAndDraw(int zoom)
+{
+    ZoomedWindow zoomed(zoom);
+    auto& editor = **zoomed.editor;
+    auto& knob = dynamic_cast<KnobUnit*>(editor.getControls(filter1Cutoff).front())->getKnob();
+    const auto press = zoomed.layoutPointOf(knob, knob.getLocalBounds().getCentre());
+    moveTo(zoomed.onScreen(press));
+    xdotool("mousedown 1");
+    moveTo(zoomed.onScreen(press.translated(0, -20)));
+    xdotool("mouseup 1");
+
+    auto& wave = *editor.getWaveControl();
+    click(zoomed.onScreen(zoomed.layoutPointOf(wave, { wave.getWidth() / 4, wave.getHeight() - 30 })));
+    runMessageLoop(200);
+    return { zoomed.processor.getParameter(filter1Cutoff), waveValues(zoomed.processor, 0) };
+}
+} // namespace
+
+TEST(ZoomedProductWindow, ThePointerGivesTheSameValuesAt150PercentAsAt100ForTheSameMovementInLayoutPoints)
+{
+    const auto atHundred = dragAndDraw(100);
+    const auto atHundredFifty = dragAndDraw(150);
+    ProductWithItsEditor untouched;
+    untouched.setCurrentProgram(0);
+    EXPECT_GT(atHundred.first, untouched.getParameter(filter1Cutoff) + 0.05f);
+    EXPECT_NE(atHundred.second, waveValues(untouched, 0));
+
+    EXPECT_EQ(atHundredFifty.first, atHundred.first);
+    EXPECT_EQ(atHundredFifty.second, atHundred.second);
+}
+
+TEST(ZoomedProductWindow, At200PercentShowsTheTwiceSizeArtworkAsApproved)
+{
+    ZoomedWindow zoomed(200);
+    ASSERT_EQ(zoomed.window->getBounds().getWidth(), 1918);
+    const auto shown = zoomed.window->createComponentSnapshot(zoomed.window->getLocalBounds(), true, 1.0f);
+    const auto referenceFile = juce::File(VELD_EDITOR_REFERENCE).getSiblingFile("editor-200.png");
+    const auto reference = juce::ImageFileFormat::loadFrom(referenceFile);
+
+    const auto actual = juce::File::getCurrentWorkingDirectory().getChildFile("editor-200-actual.png");
+    actual.deleteFile();
+    juce::FileOutputStream stream(actual);
+    juce::PNGImageFormat().writeImageToStream(shown, stream);
+
+    ASSERT_TRUE(reference.isValid()) << referenceFile.getFullPathName();
+    ASSERT_EQ(shown.getBounds(), reference.getBounds());
+    EXPECT_LT(differingShare(shown, reference), 0.002) << "compare " << actual.getFullPathName() << " with "
+                                                       << referenceFile.getFullPathName();
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

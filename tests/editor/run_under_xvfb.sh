@@ -4,7 +4,7 @@
 # without a window manager has none and JUCE would pass atom 0 on.
 set -e
 displayFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -noreset -nolisten tcp 3>"$displayFile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$displayFile" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -f "$displayFile"' EXIT
 for _ in $(seq 100); do
