@@ -2,6 +2,8 @@
 
 #include "EditorTestSupport.h"
 #include "editor/Artwork.h"
+#include "editor/ImagePanel.h"
+#include <VeldResources.h>
 #include "editor/Font.h"
 #include "editor/Label.h"
 
@@ -388,6 +390,38 @@ TEST_F(MenuControls, TakeTheMenusSizeAndGreyItOut)
 
 //==================================================================================================
 // The background panel
+
+// On a screen with 1.5 or 2 pixels per layout point the pictures come from the 2x set, pixel for
+// pixel at 2, instead of the 1x set blown up.
+TEST(Picture, DrawsTheTwiceSizeSetWhereThereAreMorePixelsThanLayoutPoints)
+{
+    EditorTestProcessor processor;
+    OpenEditor<BareEditor> editor { processor };
+    ImagePanel panel(&*editor);
+    const Artwork::Picture background(Artwork::background());
+    int size = 0;
+    const auto* twoXData = VeldResources::getNamedResource("background2x_png", size);
+    const auto twoX = juce::ImageFileFormat::loadFrom(twoXData, (size_t) size);
+    ASSERT_TRUE(twoX.isValid());
+
+    const auto samePixels = [](const juce::Image& a, const juce::Image& b) {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); y += 3)
+            for (int x = 0; x < a.getWidth(); x += 3)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(samePixels(panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f), background.image()));
+    EXPECT_TRUE(samePixels(panel.createComponentSnapshot(panel.getLocalBounds(), true, 2.0f), twoX));
+
+    // At 1.5 the 2x picture is scaled down, which keeps edges that the 1x one would smear.
+    const auto atOneAndAHalf = panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.5f);
+    const auto fromTwoX = twoX.rescaled(atOneAndAHalf.getWidth(), atOneAndAHalf.getHeight(), juce::Graphics::mediumResamplingQuality);
+    const auto fromOneX = background.image().rescaled(atOneAndAHalf.getWidth(), atOneAndAHalf.getHeight(), juce::Graphics::mediumResamplingQuality);
+    EXPECT_LT(differingShare(atOneAndAHalf, fromTwoX), differingShare(atOneAndAHalf, fromOneX));
+}
 
 TEST(ImagePanel, TakesThePicturesSizeAndOwnsWhatIsPlacedOnIt)
 {
