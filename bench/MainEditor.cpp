@@ -189,6 +189,21 @@ void addMainEditorSection(Table& table)
     }
     const double openingMs = median(openings);
 
+    // At 200 % the 2x pictures are decoded on the first paint that needs them.
+    const auto openingAt = [&processor](int zoom) {
+        processor.setEditorZoom(zoom);
+        const auto start = Clock::now();
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditorIfNeeded());
+        dynamic_cast<AudioEditor&>(*editor).timerCallback();
+        juce::ignoreUnused(editor->createComponentSnapshot(editor->getLocalBounds(), true, (float) zoom / 100.0f));
+        const double ms = secondsSince(start) * 1.0e3;
+        processor.editorBeingDeleted(editor.get());
+        return ms;
+    };
+    const double firstZoomedMs = openingAt(200);
+    const double zoomedMs = openingAt(200);
+    processor.setEditorZoom(100);
+
     const double baseline = messageThreadPercent(false, true);
     const double idle = messageThreadPercent(true, false) - baseline;
     const double automated = messageThreadPercent(true, true) - baseline;
@@ -218,6 +233,9 @@ void addMainEditorSection(Table& table)
                  format("< %.0f ms", goalOpeningMilliseconds), openingMs < goalOpeningMilliseconds);
     table.addRow("    the first opening in a process", format("%.2f ms", firstOpeningMs),
                  format("< %.0f ms", goalOpeningMilliseconds), firstOpeningMs < goalOpeningMilliseconds);
+    table.addRow("    at 200 %: the first opening (2x pictures decoded)", format("%.2f ms", firstZoomedMs), "", true);
+    table.addRow("    at 200 %: a later opening", format("%.2f ms", zoomedMs), format("< %.0f ms", goalOpeningMilliseconds),
+                 zoomedMs < goalOpeningMilliseconds);
     table.addRow("    pictures decoded while the plug-in loads (background)", format("%.2f ms", decodingMs), "", true);
     table.addRow("    decoded pictures, kept while the plug-in is loaded", format("%.2f MB", (double) processor.pictures->decodedBytes() / 1.0e6), "", true);
     table.addRow("    JUCE's connection to the display, once per process", format("%.2f ms", connectingMs), "", true);
