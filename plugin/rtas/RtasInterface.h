@@ -55,7 +55,7 @@ struct MorvaneRtasDescriptor
     int32_t (*setChunk)(void* plugIn, const void* data, int32_t size);
 
     // The editor, on the host's user interface thread (the one that opened the module). Its size
-    // in pixels; returns 1.
+    // in pixels at the zoom picked in it (959 x 471 at 100 %); returns 1.
     int32_t (*getEditorSize)(void* plugIn, int32_t* width, int32_t* height);
     // Opens the editor inside the host's native window (on Linux an X11 Window, passed as a
     // pointer-sized value); returns 1 when it is open, 0 for no window. Opening an open editor

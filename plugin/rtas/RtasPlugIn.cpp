@@ -62,12 +62,12 @@ namespace
 
     int32_t getEditorSize(void* plugIn, int32_t* width, int32_t* height)
     {
-        // The editor's size is fixed; no editor need be open to ask.
-        juce::ignoreUnused(plugIn);
+        // The layout's size at the instance's zoom; no editor need be open to ask.
+        const int zoom = instance(plugIn).getProcessor().getEditorZoom();
         if (width != nullptr)
-            *width = editorWidth;
+            *width = (editorWidth * zoom + 99) / 100;
         if (height != nullptr)
-            *height = editorHeight;
+            *height = (editorHeight * zoom + 99) / 100;
         return 1;
     }
 

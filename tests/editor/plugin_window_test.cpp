@@ -224,6 +224,11 @@ TEST(PluginEditor, MorvaneRtasOpensItsEditorIntoTheHostsWindowAHundredTimes)
     EXPECT_EQ(d.getEditorSize(plugIn, &width, &height), 1);
     EXPECT_EQ(width, 959);
     EXPECT_EQ(height, 471);
+    static_cast<RtasPlugIn*>(plugIn)->getProcessor().setEditorZoom(150);
+    EXPECT_EQ(d.getEditorSize(plugIn, &width, &height), 1);
+    EXPECT_EQ(width, 1439);
+    EXPECT_EQ(height, 707);
+    static_cast<RtasPlugIn*>(plugIn)->getProcessor().setEditorZoom(100);
     EXPECT_EQ(d.openEditor(plugIn, nullptr), 0) << "no window, no editor";
     d.closeEditor(plugIn); // closing a closed editor does nothing
 
