@@ -1,0 +1,136 @@
+#include "dsp/CoefficientBlock.h"
+
+#include "dsp/FilterKernel.h"
+
+#include <emmintrin.h>
+#include <xsimd/xsimd.hpp>
+
+namespace veld::kernel
+{
+
+namespace
+{
+    // Always SSE2, whatever the compiler was told about the machine: a wider or fused instruction
+    // set would round differently, and the product must sound the same on every x86-64 processor.
+    // The engine is compiled without floating-point contraction, so xsimd's multiply-adds stay a
+    // multiply and an add, as on the processors without FMA.
+    using Doubles = xsimd::batch<double, xsimd::sse2>;
+    using Floats = xsimd::batch<float, xsimd::sse2>;
+    constexpr int32_t lanes = (int32_t) Doubles::size;
+    static_assert(lanes == 2 && CoefficientBlock::span % lanes == 0);
+
+    // Two floats as doubles, exactly.
+    Doubles widen(const Floats& x)
+    {
+        return _mm_cvtps_pd(x);
+    }
+
+    Floats loadTwo(const float* x)
+    {
+        return _mm_setr_ps(x[0], x[1], 0.0f, 0.0f);
+    }
+
+    void omegaLanes(const float* x, const Doubles& base, double* omega)
+    {
+        (base * xsimd::exp(widen(loadTwo(x)) * Doubles(octavesLn2))).store_unaligned(omega);
+    }
+
+    void unlimitedLanes(const double* omega, const Doubles& highest, double* unlimited)
+    {
+        const Doubles w = Doubles::load_unaligned(omega);
+        // (highest < w ? highest : w), as std::min(w, highest) picks.
+        (Doubles(2.0) * xsimd::sin(xsimd::select(highest < w, highest, w))).store_unaligned(unlimited);
+    }
+
+    void dampingLanes(const float* r, double* q)
+    {
+        // Compared and subtracted in single precision, as svfDamping does, then widened; the
+        // floor is the float 0.01 whose double minimumDamping is.
+        const Floats resonance = loadTwo(r);
+        widen(xsimd::select(resonance > Floats(resonanceLimit), Floats(0.01f), Floats(1.0f) - resonance)).store_unaligned(q);
+    }
+
+    void limitedLanes(const double* unlimited, const double* q, double* f)
+    {
+        const Doubles u = Doubles::load_unaligned(unlimited);
+        const Doubles bound = Doubles(2.0) - Doubles::load_unaligned(q);
+        xsimd::select(u >= bound, bound - Doubles(stabilityMargin), u).store_unaligned(f);
+    }
+} // namespace
+
+// An odd last sample goes through the lanes too, beside a copy of itself, so that every value
+// comes out the same wherever it stands in the chunk.
+
+void computeCutoff(CoefficientPath path, double base, double highest, const float* x, int32_t n, double* omega, double* unlimited)
+{
+    if (path == CoefficientPath::exact)
+    {
+        for (int32_t i = 0; i < n; ++i)
+        {
+            omega[i] = cutoffOmega(base, x[i]);
+            unlimited[i] = svfFrequency(omega[i], highest);
+        }
+        return;
+    }
+
+    // exp for all samples, then sin: the two in one loop take almost twice as long.
+    const Doubles baseLanes(base), highestLanes(highest);
+    const int32_t pairs = n - n % lanes;
+    for (int32_t i = 0; i < pairs; i += lanes)
+        omegaLanes(x + i, baseLanes, omega + i);
+    for (int32_t i = 0; i < pairs; i += lanes)
+        unlimitedLanes(omega + i, highestLanes, unlimited + i);
+    if (pairs < n)
+    {
+        const float padded[lanes] = { x[pairs], x[pairs] };
+        double w[lanes], u[lanes];
+        omegaLanes(padded, baseLanes, w);
+        unlimitedLanes(w, highestLanes, u);
+        omega[pairs] = w[0], unlimited[pairs] = u[0];
+    }
+}
+
+void computeDamping(CoefficientPath path, const float* r, int32_t n, double* q)
+{
+    if (path == CoefficientPath::exact)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            q[i] = svfDamping(r[i]);
+        return;
+    }
+
+    int32_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        dampingLanes(r + i, q + i);
+    if (i < n)
+    {
+        const float padded[lanes] = { r[i], r[i] };
+        double out[lanes];
+        dampingLanes(padded, out);
+        q[i] = out[0];
+    }
+}
+
+void computeLimited(CoefficientPath path, const double* unlimited, const double* q, int32_t n, double* f)
+{
+    if (path == CoefficientPath::exact)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            f[i] = svfLimitedFrequency(unlimited[i], q[i]);
+        return;
+    }
+
+    int32_t i = 0;
+    for (; i + lanes <= n; i += lanes)
+        limitedLanes(unlimited + i, q + i, f + i);
+    if (i < n)
+    {
+        const double paddedUnlimited[lanes] = { unlimited[i], unlimited[i] };
+        const double paddedQ[lanes] = { q[i], q[i] };
+        double out[lanes];
+        limitedLanes(paddedUnlimited, paddedQ, out);
+        f[i] = out[0];
+    }
+}
+
+} // namespace veld::kernel
