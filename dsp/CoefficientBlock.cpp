@@ -30,12 +30,39 @@ namespace
         return _mm_setr_ps(x[0], x[1], 0.0f, 0.0f);
     }
 
-    void omegaLanes(const float* x, const Doubles& base, double* omega)
+    // 2^k of a whole number k, |k| <= 1022, from its bits: k + 1.5 * 2^52 carries k in its low bits.
+    Doubles twoToThe(const Doubles& k)
     {
-        (base * xsimd::exp(widen(loadTwo(x)) * Doubles(octavesLn2))).store_unaligned(omega);
+        using Integers = xsimd::batch<int64_t, xsimd::sse2>;
+        const Doubles shift(0x1.8p52);
+        const Integers n = xsimd::bitwise_cast<Integers>(k + shift) - xsimd::bitwise_cast<Integers>(shift);
+        return xsimd::bitwise_cast<Doubles>((n + Integers(1023)) << 52);
     }
 
-    void unlimitedLanes(const double* omega, const Doubles& highest, double* unlimited)
+    // xsimd's exp with its last step, the scaling by 2^k, done in the lanes: on SSE2 xsimd takes k
+    // to integers through memory, one lane at a time, which stalls each call longer than the rest
+    // of exp takes. The operations are xsimd's own and so are the bits.
+    Doubles exp(const Doubles& y)
+    {
+        // Past this 2^k leaves the range above, and xsimd's exp saturates; no control 0 ... 1
+        // comes near it.
+        if (xsimd::any(! (xsimd::abs(y) < Doubles(700.0))))
+            return xsimd::exp(y);
+
+        using Reduction = xsimd::kernel::detail::exp_reduction<double, xsimd::sse2, xsimd::kernel::detail::exp_tag>;
+        Doubles hi, lo, r;
+        const Doubles k = Reduction::reduce(y, hi, lo, r);
+        return Reduction::finalize(r, Reduction::approx(r), hi, lo) * twoToThe(k);
+    }
+
+    // Forced inline into the loops below, so that the polynomials' constants stay in registers
+    // across the iterations rather than being loaded again for every pair.
+    inline __attribute__((always_inline)) void omegaLanes(const float* x, const Doubles& base, double* omega)
+    {
+        (base * exp(widen(loadTwo(x)) * Doubles(octavesLn2))).store_unaligned(omega);
+    }
+
+    inline __attribute__((always_inline)) void unlimitedLanes(const double* omega, const Doubles& highest, double* unlimited)
     {
         const Doubles w = Doubles::load_unaligned(omega);
         // (highest < w ? highest : w), as std::min(w, highest) picks.
