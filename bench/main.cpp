@@ -549,7 +549,8 @@ void run()
     table.addNote("Realtime factor: seconds of audio processed per second of processing time.");
     table.addNote(heavyDescription);
     table.addNote("Heavy: moving filter coefficients on the vector path (xsimd, SSE2 lanes); exact: the standard");
-    table.addNote("  library's exp and sin one sample at a time, as the reference renders are made.");
+    table.addNote("  library's exp and sin one sample at a time, as the reference renders are made. The heavy floor");
+    table.addNote("  computes its coefficients the exact way.");
     table.addNote(format("The three static bare loops reproduce the product's output bit for bit: %s.", floorMatches ? "yes" : "NO"));
     table.addNote("Heavy floor: cutoff smoother, per-sample coefficients, two stages per filter and the branch sum,");
     table.addNote("  fed ready-made control signals; the LFOs, modulation, volume and pan stages are not in it.");

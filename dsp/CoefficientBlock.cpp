@@ -2,6 +2,10 @@
 
 #include "dsp/FilterKernel.h"
 
+#if ! defined(__SSE2__)
+    #error "The vector coefficients are written for SSE2, which every x86-64 processor has"
+#endif
+
 #include <emmintrin.h>
 #include <xsimd/xsimd.hpp>
 
