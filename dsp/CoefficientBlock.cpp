@@ -16,8 +16,9 @@ namespace
 {
     // Always SSE2, whatever the compiler was told about the machine: a wider or fused instruction
     // set would round differently, and the product must sound the same on every x86-64 processor.
-    // The engine is compiled without floating-point contraction, so xsimd's multiply-adds stay a
-    // multiply and an add, as on the processors without FMA.
+    // The engine is compiled without floating-point contraction (-ffp-contract=off), so xsimd's
+    // multiply-adds stay a multiply and an add even where the compiler may use FMA; with
+    // contraction the values change, which the tests' fingerprint of them would show.
     using Doubles = xsimd::batch<double, xsimd::sse2>;
     using Floats = xsimd::batch<float, xsimd::sse2>;
     constexpr int32_t lanes = (int32_t) Doubles::size;

@@ -5,6 +5,7 @@
 #include "dsp/FilterKernel.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -60,6 +61,15 @@ Coefficients cutoffCoefficients(CoefficientPath path, double sampleRate, const s
                       c.unlimited.data() + start);
     }
     return c;
+}
+
+// FNV-1a over the bytes of the values.
+uint64_t fingerprint(const std::vector<double>& values, uint64_t hash)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(values.data());
+    for (size_t i = 0; i < values.size() * sizeof(double); ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
 }
 
 } // namespace
@@ -124,4 +134,22 @@ TEST(CoefficientBlock, AValueComesOutTheSameWhereverItStandsInTheBlock)
         EXPECT_EQ(w, omega[i]) << i;
         EXPECT_EQ(u, unlimited[i]) << i;
     }
+}
+
+// The vector path is fixed SSE2 arithmetic without fused operations, so its values are the same
+// on every x86-64 processor and with any compiler flags for the machine: pinned here, as the
+// standard library's exp and sin (which may pick fused versions on processors that have them)
+// could not be.
+TEST(CoefficientBlock, VectorValuesAreTheSameOnEveryMachine)
+{
+    const auto x = controls();
+    uint64_t hash = 14695981039346656037ull;
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        const auto c = cutoffCoefficients(CoefficientPath::vector, rate, x);
+        hash = fingerprint(c.unlimited, fingerprint(c.omega, hash));
+    }
+    if (std::getenv("VELD_PRINT_REFERENCES") != nullptr)
+        std::printf("vector coefficients: 0x%016llxull\n", (unsigned long long) hash);
+    EXPECT_EQ(hash, 0xb3bbf87a95eadc16ull);
 }
