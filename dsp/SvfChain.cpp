@@ -94,7 +94,10 @@ void SvfChain::run(int32_t n)
     float* outR = s[stageCount - 1].node->output->getChannel(1);
 
     // While anything moves, the coefficients of a stretch of samples are computed first, for all
-    // of them together, and the recursions then only read them.
+    // of them together, and the recursions then only read them. Computing them a pair at a time
+    // inside this loop, where they could fill the time the recursions wait on their own results,
+    // was slower: the vector exp and sin are too large to be inlined here, and a call per pair
+    // loads all their constants again.
     const int32_t stretch = varying ? CoefficientBlock::span : n;
     const double* fs[stageCount];
     const double* qs[stageCount];
