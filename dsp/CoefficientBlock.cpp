@@ -105,7 +105,8 @@ void computeCutoff(CoefficientPath path, double base, double highest, const floa
         return;
     }
 
-    // exp for all samples, then sin: the two in one loop take almost twice as long.
+    // exp for all samples, then sin: the two in one loop take about half as long again, as the
+    // constants of both no longer fit the registers.
     const Doubles baseLanes(base), highestLanes(highest);
     const int32_t pairs = n - n % lanes;
     for (int32_t i = 0; i < pairs; i += lanes)
