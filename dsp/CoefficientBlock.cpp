@@ -105,8 +105,7 @@ void computeCutoff(CoefficientPath path, double base, double highest, const floa
         return;
     }
 
-    // exp for all samples, then sin: the two in one loop take about half as long again, as the
-    // constants of both no longer fit the registers.
+    // exp for all samples, then sin: measured, the two in one loop take about half as long again.
     const Doubles baseLanes(base), highestLanes(highest);
     const int32_t pairs = n - n % lanes;
     for (int32_t i = 0; i < pairs; i += lanes)
