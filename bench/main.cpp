@@ -457,7 +457,7 @@ void run()
 
     std::printf("veld_bench: one instance on one core, 44.1 kHz stereo, host blocks of 512 samples.\n");
     std::printf("CPU: %s; load average before the run: %s.\n", cpuName().c_str(), loadAverage().c_str());
-    std::printf("Medians: realtime factors of %d runs of %.1f s of audio each, all six taken in turns; wave rebuilds of %d; "
+    std::printf("Medians: realtime factors of %d runs of %.1f s of audio each, all seven taken in turns; wave rebuilds of %d; "
                 "construction and state load of %d; fresh construction and memory of %d.\n\n",
                 realtimeRuns, passesPerRun * pool.getLength() / sampleRate, rebuildRuns, lifecycleRuns, memoryRuns);
 
@@ -467,6 +467,8 @@ void run()
 
     auto staticProcessor = makeProcessorFor(applyStaticScene);
     auto heavyProcessor = makeProcessorFor(applyHeavyScene);
+    auto heavyExactProcessor = makeProcessorFor(applyHeavyScene);
+    heavyExactProcessor->getMath()->coefficientPath = kernel::CoefficientPath::exact;
     auto staticFloor = makeStaticFloor(), staticPerStage = makeStaticFloor(), staticPairFused = makeStaticFloor();
     HeavyFloor heavyFloor(sampleRate);
     const HeavyControls heavyControls(pool.getLength());
@@ -474,6 +476,7 @@ void run()
     Contest contest(pool);
     const int32_t staticRun = contest.add([&] { return timeProductPass(*staticProcessor, pool); });
     const int32_t heavyRun = contest.add([&] { return timeProductPass(*heavyProcessor, pool); });
+    const int32_t heavyExactRun = contest.add([&] { return timeProductPass(*heavyExactProcessor, pool); });
     const int32_t staticFloorRun = contest.add([&] { return timeStaticFloorPass(staticFloor, pool, StaticLoops::single); });
     const int32_t perStageRun = contest.add([&] { return timeStaticFloorPass(staticPerStage, pool, StaticLoops::perStage); });
     const int32_t pairFusedRun = contest.add([&] { return timeStaticFloorPass(staticPairFused, pool, StaticLoops::pairFused); });
@@ -499,6 +502,8 @@ void run()
 
     table.addSection("2 Heavy: parallel 24dB LP + 24dB BP, res 0.8, 4 LFOs cubic, all 40 depths");
     table.addRow("  realtime factor", times(heavyFactor), format(">= %.0fx", goalHeavy), heavyFactor >= goalHeavy);
+    table.addRow("  realtime factor, exact coefficients", times(contest.realtimeFactor(heavyExactRun)), "", true);
+    table.addRow("  vector / exact coefficients (time)", format("%.2f", contest.timeRatio(heavyRun, heavyExactRun)), "", true);
 
     table.addSection("3 Floor: the same filter arithmetic as one bare loop");
     table.addRow("  static floor realtime factor", times(contest.realtimeFactor(staticFloorRun)), "", true);
@@ -543,6 +548,9 @@ void run()
 
     table.addNote("Realtime factor: seconds of audio processed per second of processing time.");
     table.addNote(heavyDescription);
+    table.addNote("Heavy: moving filter coefficients on the vector path (xsimd, SSE2 lanes); exact: the standard");
+    table.addNote("  library's exp and sin one sample at a time, as the reference renders are made. The heavy floor");
+    table.addNote("  computes its coefficients the exact way.");
     table.addNote(format("The three static bare loops reproduce the product's output bit for bit: %s.", floorMatches ? "yes" : "NO"));
     table.addNote("Heavy floor: cutoff smoother, per-sample coefficients, two stages per filter and the branch sum,");
     table.addNote("  fed ready-made control signals; the LFOs, modulation, volume and pan stages are not in it.");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/CoefficientBlock.h"
+
 #include <cstdint>
 
 namespace juce { class AudioPlayHead; }
@@ -55,6 +57,10 @@ public:
     // 44.1 kHz up.
     int32_t filterSteps = 1;
     static constexpr int32_t maxFilterSteps = 8;
+
+    // How the filters compute coefficients that move every sample (one recursion step per sample
+    // only; below 44.1 kHz they are always exact). Tests that pin renders choose exact.
+    kernel::CoefficientPath coefficientPath = kernel::CoefficientPath::vector;
 
     float sampleRateFloat = 44100.0f;
     double sampleRate = 44100.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CoefficientBlock.h"
 #include "dsp/Filter.h"
 
 namespace veld
@@ -53,6 +54,9 @@ protected:
     double frequencyCoefficient = 0.0;
     double damping = 0.0;
     double unlimitedFrequency = 0.0; // 2 sin w of the last sample, before the stability limit
+
+    // Filled by an SvfChain while the cutoff or resonance moves.
+    kernel::CoefficientBlock coefficients;
 };
 
 // Implements the four variants for one output tap.

@@ -3,6 +3,8 @@
 #include "dsp/Chamberlin12Db.h"
 #include "dsp/PortSignal.h"
 
+#include <algorithm>
+
 namespace veld
 {
 
@@ -49,6 +51,36 @@ void SvfChain::end(const Stage& stage)
     node.resetIfRunaway();
 }
 
+void SvfChain::computeCoefficients(Stage& stage, const Stage* previous, int32_t start, int32_t length) const
+{
+    auto& block = stage.node->coefficients;
+    const auto path = math.coefficientPath;
+    const int32_t last = length - 1;
+
+    // A stage whose coefficients stay still in a chain where others move gets them repeated.
+    const double* unlimited = block.unlimited;
+    if (! stage.cutoffVaries)
+        std::fill_n(block.unlimited, length, stage.unlimited);
+    else if (stage.sharesCutoff)
+    {
+        unlimited = previous->node->coefficients.unlimited;
+        stage.w = previous->w, stage.unlimited = previous->unlimited;
+    }
+    else
+    {
+        computeCutoff(path, math.omegaBase, referenceOmega(1.0f), stage.cutoff + start, length, block.omega, block.unlimited);
+        stage.w = block.omega[last], stage.unlimited = block.unlimited[last];
+    }
+
+    if (stage.resonanceVaries)
+        computeDamping(path, stage.resonance + start, length, block.q);
+    else
+        std::fill_n(block.q, length, stage.q);
+
+    computeLimited(path, unlimited, block.q, length, block.f);
+    stage.q = block.q[last], stage.f = block.f[last];
+}
+
 template <int32_t stageCount, bool varying>
 void SvfChain::run(int32_t n)
 {
@@ -60,44 +92,44 @@ void SvfChain::run(int32_t n)
     const float* inR = s[0].node->input->getChannel(1);
     float* outL = s[stageCount - 1].node->output->getChannel(0);
     float* outR = s[stageCount - 1].node->output->getChannel(1);
-    const double base = math.omegaBase;
-    const double highest = referenceOmega(1.0f);
 
-    for (int32_t i = 0; i < n; ++i)
+    // While anything moves, the coefficients of a stretch of samples are computed first, for all
+    // of them together, and the recursions then only read them. Computing them a pair at a time
+    // inside this loop, where they could fill the time the recursions wait on their own results,
+    // was slower: the vector exp and sin are too large to be inlined here, and a call per pair
+    // loads all their constants again.
+    const int32_t stretch = varying ? CoefficientBlock::span : n;
+    const double* fs[stageCount];
+    const double* qs[stageCount];
+    for (int32_t k = 0; k < stageCount; ++k)
+        fs[k] = s[k].node->coefficients.f, qs[k] = s[k].node->coefficients.q;
+
+    for (int32_t start = 0; start < n; start += stretch)
     {
-        // Both inputs are read before anything is written: the last stage may run in place.
-        float l = inL[i], r = inR[i];
+        const int32_t length = std::min(stretch, n - start);
+        if constexpr (varying)
+            for (int32_t k = 0; k < stageCount; ++k)
+                computeCoefficients(s[k], k > 0 ? &s[k - 1] : nullptr, start, length);
+
+        for (int32_t i = start; i < start + length; ++i)
+        {
+            // Both inputs are read before anything is written: the last stage may run in place.
+            float l = inL[i], r = inR[i];
 
 #pragma GCC unroll 4
-        for (int32_t k = 0; k < stageCount; ++k)
-        {
-            auto& stage = s[k];
-            if constexpr (varying)
+            for (int32_t k = 0; k < stageCount; ++k)
             {
-                if (stage.cutoffVaries)
-                {
-                    if (k > 0 && stage.sharesCutoff)
-                    {
-                        stage.w = s[k > 0 ? k - 1 : 0].w;
-                        stage.unlimited = s[k > 0 ? k - 1 : 0].unlimited;
-                    }
-                    else
-                    {
-                        stage.w = cutoffOmega(base, stage.cutoff[i]);
-                        stage.unlimited = svfFrequency(stage.w, highest);
-                    }
-                }
-                if (stage.resonanceVaries)
-                    stage.q = svfDamping(stage.resonance[i]);
-                if (stage.cutoffVaries || stage.resonanceVaries)
-                    stage.f = svfLimitedFrequency(stage.unlimited, stage.q);
+                auto& stage = s[k];
+                double f = stage.f, q = stage.q;
+                if constexpr (varying)
+                    f = fs[k][i - start], q = qs[k][i - start];
+                l = svfStep(stage.tap, stage.left, l, f, q);
+                r = svfStep(stage.tap, stage.right, r, f, q);
             }
-            l = svfStep(stage.tap, stage.left, l, stage.f, stage.q);
-            r = svfStep(stage.tap, stage.right, r, stage.f, stage.q);
-        }
 
-        outL[i] = l;
-        outR[i] = r;
+            outL[i] = l;
+            outR[i] = r;
+        }
     }
 
     for (int32_t k = 0; k < stageCount; ++k)

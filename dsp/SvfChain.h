@@ -45,6 +45,10 @@ private:
     void begin(Stage& stage, const Stage* previous) const;
     static void end(const Stage& stage);
 
+    // Fills the stage's coefficient block for samples start ... start + length - 1 of the chunk
+    // and leaves the last sample's coefficients in the stage.
+    void computeCoefficients(Stage& stage, const Stage* previous, int32_t start, int32_t length) const;
+
     template <int32_t stageCount, bool varying>
     void run(int32_t n);
 

@@ -7,6 +7,8 @@
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <string>
@@ -43,10 +45,11 @@ juce::AudioBuffer<float> testInput(int length, double rate)
     return audio;
 }
 
-// Renders the input in host blocks of 512 with the transport playing at 126 BPM from bar 2, and
-// gives the fingerprint of the output.
-uint64_t render(AudioProcessor& processor, double rate, double seconds)
+// Renders the input in host blocks of 512 with the transport playing at 126 BPM from bar 2, the
+// filters' moving coefficients computed on the given path.
+juce::AudioBuffer<float> renderAudio(AudioProcessor& processor, double rate, double seconds, kernel::CoefficientPath path)
 {
+    processor.getMath()->coefficientPath = path;
     test::ScriptedPlayHead head;
     head.tempo = 126.0;
     head.position = 4.0;
@@ -65,7 +68,13 @@ uint64_t render(AudioProcessor& processor, double rate, double seconds)
         head.seconds += length / rate;
     }
     processor.setPlayHead(nullptr);
+    return audio;
+}
 
+// The fingerprint of a render on the exact path, which every reference is made with.
+uint64_t render(AudioProcessor& processor, double rate, double seconds)
+{
+    const auto audio = renderAudio(processor, rate, seconds, kernel::CoefficientPath::exact);
     uint64_t hash = fingerprint(audio.getReadPointer(0), sizeof(float) * (size_t) audio.getNumSamples());
     return fingerprint(audio.getReadPointer(1), sizeof(float) * (size_t) audio.getNumSamples(), hash);
 }
@@ -199,6 +208,31 @@ TEST(ReferenceRenders, EveryFilterTypeSoundsAsBeforeAtEveryRecursionPath)
 
             check(filterReferences, "type " + std::to_string(type) + " at " + std::to_string((int) rate), render(processor, rate, 1.0));
         }
+    }
+}
+
+// The vector path's coefficients are a few ulps off the exact ones; the samples it gives must stay
+// within 1e-5 of the references', wherever a factory program takes the filters.
+TEST(ReferenceRenders, EveryFactoryProgramOnTheVectorPathStaysWithinAHundredThousandthOfExact)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        float worst = 0.0f;
+        for (int32_t program = 0; program < AudioProcessorBase::programCount; ++program)
+        {
+            AudioProcessor exactProcessor, vectorProcessor;
+            exactProcessor.setCurrentProgram(program);
+            vectorProcessor.setCurrentProgram(program);
+            const auto exact = renderAudio(exactProcessor, rate, 0.5, kernel::CoefficientPath::exact);
+            const auto vector = renderAudio(vectorProcessor, rate, 0.5, kernel::CoefficientPath::vector);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < exact.getNumSamples(); ++i)
+                    worst = std::max(worst, std::abs(exact.getSample(c, i) - vector.getSample(c, i)));
+            ASSERT_LE(worst, 1.0e-5f) << "program " << program << " at " << rate;
+        }
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.3g", (double) worst);
+        RecordProperty("worst difference at " + std::to_string((int) rate), figure);
     }
 }
 
