@@ -291,8 +291,17 @@ void AudioEditor::applyZoom()
     const int zoom = product.getEditorZoom();
     zoomControl->setZoom(zoom);
     const float scale = hostScale * (float) zoom / 100.0f;
-    if (getTransform() != juce::AffineTransform::scale(scale))
-        AudioEditorBase::setScaleFactor(scale);
+    if (getTransform() == juce::AffineTransform::scale(scale))
+        return;
+    AudioEditorBase::setScaleFactor(scale);
+
+    // JUCE's LV2 wrapper asks the host for a new window size only when the editor's size changes,
+    // not its scale; a size changed and restored makes it ask for the scaled size.
+    if (getAudioProcessor()->wrapperType == juce::AudioProcessor::wrapperType_LV2)
+    {
+        setSize(getWidth() + 1, getHeight());
+        setSize(getWidth() - 1, getHeight());
+    }
 }
 
 void AudioEditor::respond(const Event& event)

@@ -1,6 +1,7 @@
 // The VST3 and LV2 builds as a host opens them through JUCE's plug-in hosting, compiled into this
 // test alone: each reports an editor, opens it at 959 x 471 in a window on the display that
-// run_under_xvfb.sh provides, and closes it.
+// run_under_xvfb.sh provides, and closes it; a click on "150%" with the real pointer (xdotool)
+// makes the host's window 1439 x 707, and the zoom comes back with the saved state.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,6 +17,68 @@ namespace
 // handler, set again after each step, ignores them as JUCE's do.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 void keepHostErrorHandler() { XSetErrorHandler(ignoreXError); }
+
+void runMessageLoop(int slices)
+{
+    for (int slice = 0; slice < slices; ++slice)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        keepHostErrorHandler();
+    }
+}
+
+void xdotool(const juce::String& arguments)
+{
+    juce::ChildProcess process;
+    ASSERT_TRUE(process.start("xdotool " + arguments));
+    while (process.isRunning())
+        runMessageLoop(1);
+    runMessageLoop(4);
+}
+
+// Opens the instance's editor in a window at (20, 20), clicks the zoom's "150%" segment (layout
+// point 313, 456) and returns the size of the host's window afterwards. JUCE's LV2 host embeds the
+// plug-in's own window a little later and drives its events from a timer, so a click that came too
+// early is given again (picking 150 % twice is picking it once).
+juce::Rectangle<int> sizeAfterPicking150(juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditorIfNeeded());
+    if (editor == nullptr)
+        return {};
+    keepHostErrorHandler();
+    editor->addToDesktop(0);
+    editor->setTopLeftPosition(20, 20);
+    editor->setVisible(true);
+    runMessageLoop(20);
+    for (int attempt = 0; attempt < 5 && editor->getWidth() < 1000; ++attempt)
+    {
+        xdotool("mousemove 333 476 click 1");
+        runMessageLoop(10);
+    }
+    const auto size = editor->getLocalBounds();
+    editor->removeFromDesktop();
+    instance.editorBeingDeleted(editor.get());
+    editor.reset();
+    keepHostErrorHandler();
+    return size;
+}
+
+juce::Rectangle<int> openedSize(juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditorIfNeeded());
+    if (editor == nullptr)
+        return {};
+    keepHostErrorHandler();
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    runMessageLoop(8);
+    const auto size = editor->getLocalBounds();
+    editor->removeFromDesktop();
+    instance.editorBeingDeleted(editor.get());
+    editor.reset();
+    keepHostErrorHandler();
+    return size;
+}
 
 void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier)
 {
@@ -51,6 +114,22 @@ void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIde
         editor.reset();
         keepHostErrorHandler();
     }
+
+    // 959 x 471 at 150 %; JUCE's LV2 host rounds the other way by a pixel.
+    const auto isZoomedSize = [](juce::Rectangle<int> size) {
+        return std::abs(size.getWidth() - 1439) <= 1 && std::abs(size.getHeight() - 707) <= 1;
+    };
+    const auto picked = sizeAfterPicking150(*instance);
+    EXPECT_TRUE(isZoomedSize(picked)) << picked.toString();
+    juce::MemoryBlock state;
+    instance->getStateInformation(state);
+    auto reloaded = format.createInstanceFromDescription(*found[0], 44100.0, 512, error);
+    ASSERT_NE(reloaded, nullptr) << error;
+    reloaded->setStateInformation(state.getData(), (int) state.getSize());
+    runMessageLoop(2);
+    const auto reopened = openedSize(*reloaded);
+    EXPECT_TRUE(isZoomedSize(reopened)) << reopened.toString();
+    keepHostErrorHandler();
     instance->releaseResources();
 }
 } // namespace
