@@ -203,6 +203,27 @@ TEST(PluginEditor, MorvaneVstOpensItsEditorIntoTheHostsWindowAHundredTimes)
             },
             [&] { dispatch(effEditIdle); }, [&] { dispatch(effEditClose); });
     }
+
+    // A bank that carries a zoom of 150 % after its programs opens the editor at that size, and the
+    // host is told so.
+    void* chunk = nullptr;
+    const auto chunkSize = dispatch(effGetChunk, 0, 0, &chunk);
+    ASSERT_EQ(chunkSize, 165252);
+    std::vector<char> zoomed(static_cast<const char*>(chunk), static_cast<const char*>(chunk) + chunkSize);
+    for (char c : { 'Z', 'o', 'o', 'm', (char) 150, (char) 0, (char) 0, (char) 0 })
+        zoomed.push_back(c);
+    dispatch(effSetChunk, 0, (intptr_t) zoomed.size(), zoomed.data());
+    const auto window = host.create();
+    EXPECT_NE(dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window)), 0);
+    ERect* zoomedRect = nullptr;
+    dispatch(effEditGetRect, 0, 0, &zoomedRect);
+    ASSERT_NE(zoomedRect, nullptr);
+    // 959 x 471 at 150 % is 1438.5 x 706.5; JUCE's wrapper rounds it up to whole pixels.
+    EXPECT_NEAR(zoomedRect->right - zoomedRect->left, 1439, 1);
+    EXPECT_NEAR(zoomedRect->bottom - zoomedRect->top, 707, 1);
+    dispatch(effEditClose);
+    dispatch(effEditIdle);
+    host.destroy(window);
     dispatch(effMainsChanged, 0, 0);
     dispatch(effClose);
 
