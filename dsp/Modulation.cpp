@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xsimd/xsimd.hpp>
 
 namespace veld
 {
@@ -21,6 +22,31 @@ namespace
 
     inline float leftGain(float position) { return std::sqrt(1.0f - position) * squareRootOfTwo; }
     inline float rightGain(float position) { return std::sqrt(position) * squareRootOfTwo; }
+
+    // The modulated pan of four samples at a time. The compiler leaves the one-sample loop scalar
+    // (its clamp's comparisons may not be speculated), so the lanes are written out: the same
+    // operations in the same order, each clamp picking as std::max and std::min pick, and a square
+    // root that is exact either way, so every sample is the same bit for bit.
+    using Floats = xsimd::batch<float, xsimd::sse2>;
+
+    template <int32_t terms>
+    int32_t panLanes(const ModulationTerms& t, float p, const float* inL, const float* inR, float* outL, float* outR, int32_t n)
+    {
+        const Floats zero(0.0f), one(1.0f), half(0.5f), root(squareRootOfTwo);
+        int32_t i = 0;
+        for (; i + (int32_t) Floats::size <= n; i += (int32_t) Floats::size)
+        {
+            Floats sum = Floats(t.depth[0]) * Floats::load_unaligned(t.signal[0] + i);
+            for (int32_t k = 1; k < terms; ++k)
+                sum += Floats(t.depth[k]) * Floats::load_unaligned(t.signal[k] + i);
+            Floats position = (Floats(p) + sum) * half + half;
+            position = xsimd::select(position < zero, zero, position);
+            position = xsimd::select(one < position, one, position);
+            (xsimd::sqrt(one - position) * root * Floats::load_unaligned(inL + i)).store_unaligned(outL + i);
+            (xsimd::sqrt(position) * root * Floats::load_unaligned(inR + i)).store_unaligned(outR + i);
+        }
+        return i;
+    }
 } // namespace
 
 //==============================================================================
@@ -141,7 +167,7 @@ void MorvanePanModulation::process(int32_t n)
     }
 
     terms.withCount([&](auto count) {
-        for (int32_t i = 0; i < n; ++i)
+        for (int32_t i = panLanes<decltype(count)::value>(terms, p, inL, inR, outL, outR, n); i < n; ++i)
         {
             const float position = clampUnit((p + terms.sum<decltype(count)::value>(i)) * 0.5f + 0.5f);
             outL[i] = leftGain(position) * inL[i];
