@@ -113,6 +113,9 @@ void Osc::process(int32_t n)
     position.publish(phase / period, math->isPlaying());
 
     const int32_t stride = math->powersOfTwo[level];
+    // A power of two, so multiplying by its inverse gives exactly the quotient, without a division
+    // per sample.
+    const double inverseStride = 1.0 / stride;
     const int32_t offset = math->levelOffset[level];
     const float* lv = level0 + offset;
     const float* sl = slope0 + offset;
@@ -130,7 +133,7 @@ void Osc::process(int32_t n)
         }
         else
         {
-            const double t = phase / stride;
+            const double t = phase * inverseStride;
             const auto i = (int32_t) t;
             const double u = t - i;
             if (mode == Interpolation::linear)
