@@ -37,8 +37,8 @@ void ZoomControl::paint(juce::Graphics& g)
         const auto area = juce::Rectangle<int>(i * segmentWidth, 0, segmentWidth, getHeight());
         const bool picked = percent == zoom;
         g.setFont(picked ? bold : plain);
-        g.setColour(picked ? Colours::displayHighlight
-                           : (i == hovered ? Colours::displayText : Colours::displayTextInactive));
+        // The sizes not picked stay dark, as every usable text does; grey would read as unavailable.
+        g.setColour(picked || i == hovered ? Colours::displayHighlight : Colours::displayText);
         g.drawText(juce::String(percent) + "%", area, juce::Justification::centred, false);
         if (i > 0)
         {
