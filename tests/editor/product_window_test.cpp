@@ -29,6 +29,25 @@ void click(juce::Point<int> screen)
 
 juce::Point<int> centreOf(juce::Component& component) { return component.getScreenBounds().getCentre(); }
 
+// Compares what the window shows with the approved picture of that name beside VELD_EDITOR_REFERENCE,
+// and writes it to `actualName` in the working folder, for a look and to approve when a change of
+// look is meant (see the README).
+void expectApprovedPicture(const juce::Image& shown, const char* referenceName, const char* actualName)
+{
+    const auto referenceFile = juce::File(VELD_EDITOR_REFERENCE).getSiblingFile(referenceName);
+    const auto reference = juce::ImageFileFormat::loadFrom(referenceFile);
+
+    const auto actual = juce::File::getCurrentWorkingDirectory().getChildFile(actualName);
+    actual.deleteFile();
+    juce::FileOutputStream stream(actual);
+    juce::PNGImageFormat().writeImageToStream(shown, stream);
+
+    ASSERT_TRUE(reference.isValid()) << referenceFile.getFullPathName();
+    ASSERT_EQ(shown.getBounds(), reference.getBounds());
+    EXPECT_LT(differingShare(shown, reference), 0.002) << "compare " << actual.getFullPathName() << " with "
+                                                       << referenceFile.getFullPathName();
+}
+
 std::vector<float> waveValues(juce::AudioProcessor& processor, int wave)
 {
     std::vector<float> values;
@@ -74,20 +93,7 @@ TEST_F(ProductWindow, OpensAsTheApprovedPicture)
     ASSERT_TRUE(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty()) << "run under run_under_xvfb.sh";
     ASSERT_NE(ed().getPeer(), nullptr);
 
-    const auto shown = ed().createComponentSnapshot(ed().getLocalBounds(), true, 1.0f);
-    const auto referenceFile = juce::File(VELD_EDITOR_REFERENCE);
-    const auto reference = juce::ImageFileFormat::loadFrom(referenceFile);
-
-    // Written for a look, and to approve when the change is meant (see the README).
-    const auto actual = juce::File::getCurrentWorkingDirectory().getChildFile("editor-actual.png");
-    actual.deleteFile();
-    juce::FileOutputStream stream(actual);
-    juce::PNGImageFormat().writeImageToStream(shown, stream);
-
-    ASSERT_TRUE(reference.isValid()) << referenceFile.getFullPathName();
-    ASSERT_EQ(shown.getBounds(), reference.getBounds());
-    EXPECT_LT(differingShare(shown, reference), 0.002) << "compare " << actual.getFullPathName() << " with "
-                                                       << referenceFile.getFullPathName();
+    expectApprovedPicture(ed().createComponentSnapshot(ed().getLocalBounds(), true, 1.0f), "editor.png", "editor-actual.png");
 }
 
 TEST_F(ProductWindow, AProducersFirstMinutes)
@@ -238,19 +244,8 @@ TEST(ZoomedProductWindow, At200PercentShowsTheTwiceSizeArtworkAsApproved)
 {
     ZoomedWindow zoomed(200);
     ASSERT_EQ(zoomed.window->getBounds().getWidth(), 1918);
-    const auto shown = zoomed.window->createComponentSnapshot(zoomed.window->getLocalBounds(), true, 1.0f);
-    const auto referenceFile = juce::File(VELD_EDITOR_REFERENCE).getSiblingFile("editor-200.png");
-    const auto reference = juce::ImageFileFormat::loadFrom(referenceFile);
-
-    const auto actual = juce::File::getCurrentWorkingDirectory().getChildFile("editor-200-actual.png");
-    actual.deleteFile();
-    juce::FileOutputStream stream(actual);
-    juce::PNGImageFormat().writeImageToStream(shown, stream);
-
-    ASSERT_TRUE(reference.isValid()) << referenceFile.getFullPathName();
-    ASSERT_EQ(shown.getBounds(), reference.getBounds());
-    EXPECT_LT(differingShare(shown, reference), 0.002) << "compare " << actual.getFullPathName() << " with "
-                                                       << referenceFile.getFullPathName();
+    expectApprovedPicture(zoomed.window->createComponentSnapshot(zoomed.window->getLocalBounds(), true, 1.0f),
+                          "editor-200.png", "editor-200-actual.png");
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

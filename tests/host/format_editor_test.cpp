@@ -36,48 +36,58 @@ void xdotool(const juce::String& arguments)
     runMessageLoop(4);
 }
 
-// Opens the instance's editor in a window at (20, 20), clicks the zoom's "150%" segment (layout
-// point 313, 456) and returns the size of the host's window afterwards. JUCE's LV2 host embeds the
-// plug-in's own window a little later and drives its events from a timer, so a click that came too
-// early is given again (picking 150 % twice is picking it once).
+// The instance's editor in a window of its own at (20, 20) on the screen, for as long as it lives,
+// closed as a host closes it.
+class ShownEditor
+{
+public:
+    explicit ShownEditor(juce::AudioPluginInstance& instanceToUse, int slicesToSettle = 8)
+        : instance(instanceToUse), editor(instance.createEditorIfNeeded())
+    {
+        if (editor == nullptr)
+            return;
+        keepHostErrorHandler();
+        editor->addToDesktop(0);
+        editor->setTopLeftPosition(20, 20);
+        editor->setVisible(true);
+        runMessageLoop(slicesToSettle);
+    }
+
+    ~ShownEditor()
+    {
+        if (editor == nullptr)
+            return;
+        editor->removeFromDesktop();
+        instance.editorBeingDeleted(editor.get());
+        editor.reset();
+        keepHostErrorHandler();
+    }
+
+    juce::AudioPluginInstance& instance;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+// Clicks the zoom's "150%" segment (layout point 313, 456) and returns the size of the host's
+// window afterwards. JUCE's LV2 host embeds the plug-in's own window a little later and drives its
+// events from a timer, so a click that came too early is given again (picking 150 % twice is
+// picking it once).
 juce::Rectangle<int> sizeAfterPicking150(juce::AudioPluginInstance& instance)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditorIfNeeded());
-    if (editor == nullptr)
+    ShownEditor shown(instance, 20);
+    if (shown.editor == nullptr)
         return {};
-    keepHostErrorHandler();
-    editor->addToDesktop(0);
-    editor->setTopLeftPosition(20, 20);
-    editor->setVisible(true);
-    runMessageLoop(20);
-    for (int attempt = 0; attempt < 5 && editor->getWidth() < 1000; ++attempt)
+    for (int attempt = 0; attempt < 5 && shown.editor->getWidth() < 1000; ++attempt)
     {
         xdotool("mousemove 333 476 click 1");
         runMessageLoop(10);
     }
-    const auto size = editor->getLocalBounds();
-    editor->removeFromDesktop();
-    instance.editorBeingDeleted(editor.get());
-    editor.reset();
-    keepHostErrorHandler();
-    return size;
+    return shown.editor->getLocalBounds();
 }
 
 juce::Rectangle<int> openedSize(juce::AudioPluginInstance& instance)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditorIfNeeded());
-    if (editor == nullptr)
-        return {};
-    keepHostErrorHandler();
-    editor->addToDesktop(0);
-    editor->setVisible(true);
-    runMessageLoop(8);
-    const auto size = editor->getLocalBounds();
-    editor->removeFromDesktop();
-    instance.editorBeingDeleted(editor.get());
-    editor.reset();
-    keepHostErrorHandler();
-    return size;
+    ShownEditor shown(instance);
+    return shown.editor != nullptr ? shown.editor->getLocalBounds() : juce::Rectangle<int>();
 }
 
 void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier)
@@ -95,24 +105,11 @@ void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIde
 
     for (int opening = 0; opening < 3; ++opening)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
-        ASSERT_NE(editor, nullptr);
-        keepHostErrorHandler();
-        editor->addToDesktop(0);
-        editor->setVisible(true);
-        keepHostErrorHandler();
-        for (int slice = 0; slice < 8; ++slice)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-            keepHostErrorHandler();
-        }
-        EXPECT_EQ(editor->getWidth(), 959);
-        EXPECT_EQ(editor->getHeight(), 471);
-        EXPECT_NE(editor->getPeer(), nullptr);
-        editor->removeFromDesktop();
-        instance->editorBeingDeleted(editor.get());
-        editor.reset();
-        keepHostErrorHandler();
+        ShownEditor shown(*instance);
+        ASSERT_NE(shown.editor, nullptr);
+        EXPECT_EQ(shown.editor->getWidth(), 959);
+        EXPECT_EQ(shown.editor->getHeight(), 471);
+        EXPECT_NE(shown.editor->getPeer(), nullptr);
     }
 
     // 959 x 471 at 150 %; JUCE's LV2 host rounds the other way by a pixel.
