@@ -170,26 +170,9 @@ void addMainEditorSection(Table& table)
     processor.pictures->waitUntilDecoded();
     const double decodingMs = secondsSince(loading) * 1.0e3;
 
-    // Opening: construction, the first tick (every value of the program) and a complete paint.
+    // Opening: construction, the first tick (every value of the program) and a complete paint, at
+    // the processor's zoom; at 200 % the 2x pictures are decoded on the first paint that needs them.
     processor.setCurrentProgram(0);
-    double firstOpeningMs = 0.0;
-    std::vector<double> openings;
-    for (int run = 0; run < openingRuns; ++run)
-    {
-        const auto start = Clock::now();
-        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditorIfNeeded());
-        dynamic_cast<AudioEditor&>(*editor).timerCallback();
-        juce::ignoreUnused(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f));
-        const double ms = secondsSince(start) * 1.0e3;
-        if (run == 0)
-            firstOpeningMs = ms;
-        else
-            openings.push_back(ms);
-        processor.editorBeingDeleted(editor.get());
-    }
-    const double openingMs = median(openings);
-
-    // At 200 % the 2x pictures are decoded on the first paint that needs them.
     const auto openingAt = [&processor](int zoom) {
         processor.setEditorZoom(zoom);
         const auto start = Clock::now();
@@ -200,6 +183,11 @@ void addMainEditorSection(Table& table)
         processor.editorBeingDeleted(editor.get());
         return ms;
     };
+    const double firstOpeningMs = openingAt(100);
+    std::vector<double> openings;
+    for (int run = 1; run < openingRuns; ++run)
+        openings.push_back(openingAt(100));
+    const double openingMs = median(openings);
     const double firstZoomedMs = openingAt(200);
     const double zoomedMs = openingAt(200);
     processor.setEditorZoom(100);
