@@ -118,9 +118,9 @@ void FilterGroup::process(int32_t n)
     }
     else
     {
+        FilterWrapper::processSideBySide(*parallelUnits[0], *parallelUnits[1], n);
         for (int32_t j = 0; j < filterCount; ++j)
         {
-            parallelUnits[j]->process(n);
             unitVolumes[j]->process(n);
             unitPans[j]->process(n);
         }

@@ -105,6 +105,26 @@ void FilterWrapper::processInSeries(FilterWrapper& first, FilterWrapper& second,
     second.process(n);
 }
 
+void FilterWrapper::processSideBySide(FilterWrapper& first, FilterWrapper& second, int32_t n)
+{
+    // Each unit's stages read its own input and write its own output, so the two loops may become
+    // one as long as neither unit's output is the other's input.
+    if (n > 0 && first.math->filterSteps == 1 && first.input->isActive() && second.input->isActive()
+        && ! second.input->sharesBuffersWith(*first.output) && ! first.input->sharesBuffersWith(*second.output))
+    {
+        SvfChain firstChain(*first.math), secondChain(*second.math);
+        if (first.addStagesTo(firstChain) && second.addStagesTo(secondChain))
+        {
+            first.output->setActive(true);
+            second.output->setActive(true);
+            SvfChain::processSideBySide(firstChain, secondChain, n);
+            return;
+        }
+    }
+    first.process(n);
+    second.process(n);
+}
+
 void FilterWrapper::process(int32_t n)
 {
     if (n <= 0)

@@ -29,6 +29,10 @@ public:
     // in one loop over both units' stages when that is possible.
     static void processInSeries(FilterWrapper& first, FilterWrapper& second, int32_t n);
 
+    // Runs two units that filter the same input, as their own process() calls would: in one loop
+    // over both units' stages when that is possible.
+    static void processSideBySide(FilterWrapper& first, FilterWrapper& second, int32_t n);
+
     Port<float>* const cutoff;      // 1 x 512
     Port<float>* const resonance;   // 1 x 512; may stay unconnected (no resonance)
     Port<float>* const filterType;  // 1 x 1, one step per FilterType

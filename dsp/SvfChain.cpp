@@ -4,6 +4,7 @@
 #include "dsp/PortSignal.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace veld
 {
@@ -81,17 +82,70 @@ void SvfChain::computeCoefficients(Stage& stage, const Stage* previous, int32_t 
     stage.q = block.q[last], stage.f = block.f[last];
 }
 
+// One chain's stages, copied out of their nodes for the length of a call so that the loop keeps
+// their states and coefficients close at hand.
 template <int32_t stageCount, bool varying>
-void SvfChain::run(int32_t n)
+struct SvfChain::Lane
 {
-    Stage s[stageCount];
-    for (int32_t k = 0; k < stageCount; ++k)
-        s[k] = stages[k];
+    explicit Lane(SvfChain* chainToRun) : chain(*chainToRun)
+    {
+        for (int32_t k = 0; k < stageCount; ++k)
+        {
+            s[k] = chain.stages[k];
+            fs[k] = s[k].node->coefficients.f, qs[k] = s[k].node->coefficients.q;
+        }
+        inL = s[0].node->input->getChannel(0);
+        inR = s[0].node->input->getChannel(1);
+        outL = s[stageCount - 1].node->output->getChannel(0);
+        outR = s[stageCount - 1].node->output->getChannel(1);
+    }
 
-    const float* inL = s[0].node->input->getChannel(0);
-    const float* inR = s[0].node->input->getChannel(1);
-    float* outL = s[stageCount - 1].node->output->getChannel(0);
-    float* outR = s[stageCount - 1].node->output->getChannel(1);
+    void computeCoefficients(int32_t start, int32_t length)
+    {
+        for (int32_t k = 0; k < stageCount; ++k)
+            chain.computeCoefficients(s[k], k > 0 ? &s[k - 1] : nullptr, start, length);
+    }
+
+    // Sample i, the offset-th of its stretch, through every stage.
+    void filter(float& l, float& r, int32_t offset)
+    {
+#pragma GCC unroll 4
+        for (int32_t k = 0; k < stageCount; ++k)
+        {
+            auto& stage = s[k];
+            double f = stage.f, q = stage.q;
+            if constexpr (varying)
+                f = fs[k][offset], q = qs[k][offset];
+            l = svfStep(stage.tap, stage.left, l, f, q);
+            r = svfStep(stage.tap, stage.right, r, f, q);
+        }
+    }
+
+    void finish() const
+    {
+        for (int32_t k = 0; k < stageCount; ++k)
+            end(s[k]);
+    }
+
+    SvfChain& chain;
+    Stage s[stageCount];
+    const double* fs[stageCount];
+    const double* qs[stageCount];
+    const float* inL;
+    const float* inR;
+    float* outL;
+    float* outR;
+};
+
+template <int32_t aCount, int32_t bCount, bool varying>
+void SvfChain::run(SvfChain& a, SvfChain* b, int32_t n)
+{
+    struct NoLane
+    {
+        explicit NoLane(SvfChain*) {}
+    };
+    Lane<aCount, varying> laneA(&a);
+    std::conditional_t<(bCount > 0), Lane<bCount, varying>, NoLane> laneB(b);
 
     // While anything moves, the coefficients of a stretch of samples are computed first, for all
     // of them together, and the recursions then only read them. Computing them a pair at a time
@@ -99,41 +153,48 @@ void SvfChain::run(int32_t n)
     // was slower: the vector exp and sin are too large to be inlined here, and a call per pair
     // loads all their constants again.
     const int32_t stretch = varying ? CoefficientBlock::span : n;
-    const double* fs[stageCount];
-    const double* qs[stageCount];
-    for (int32_t k = 0; k < stageCount; ++k)
-        fs[k] = s[k].node->coefficients.f, qs[k] = s[k].node->coefficients.q;
 
     for (int32_t start = 0; start < n; start += stretch)
     {
         const int32_t length = std::min(stretch, n - start);
         if constexpr (varying)
-            for (int32_t k = 0; k < stageCount; ++k)
-                computeCoefficients(s[k], k > 0 ? &s[k - 1] : nullptr, start, length);
+        {
+            laneA.computeCoefficients(start, length);
+            if constexpr (bCount > 0)
+                laneB.computeCoefficients(start, length);
+        }
 
         for (int32_t i = start; i < start + length; ++i)
         {
-            // Both inputs are read before anything is written: the last stage may run in place.
-            float l = inL[i], r = inR[i];
-
-#pragma GCC unroll 4
-            for (int32_t k = 0; k < stageCount; ++k)
+            // All inputs are read before anything is written: the last stage may run in place.
+            float l = laneA.inL[i], r = laneA.inR[i];
+            laneA.filter(l, r, i - start);
+            if constexpr (bCount > 0)
             {
-                auto& stage = s[k];
-                double f = stage.f, q = stage.q;
-                if constexpr (varying)
-                    f = fs[k][i - start], q = qs[k][i - start];
-                l = svfStep(stage.tap, stage.left, l, f, q);
-                r = svfStep(stage.tap, stage.right, r, f, q);
+                float lb = laneB.inL[i], rb = laneB.inR[i];
+                laneB.filter(lb, rb, i - start);
+                laneB.outL[i] = lb;
+                laneB.outR[i] = rb;
             }
-
-            outL[i] = l;
-            outR[i] = r;
+            laneA.outL[i] = l;
+            laneA.outR[i] = r;
         }
     }
 
-    for (int32_t k = 0; k < stageCount; ++k)
-        end(s[k]);
+    laneA.finish();
+    if constexpr (bCount > 0)
+        laneB.finish();
+}
+
+bool SvfChain::begin()
+{
+    bool varying = false;
+    for (int32_t k = 0; k < count; ++k)
+    {
+        begin(stages[k], k > 0 ? &stages[k - 1] : nullptr);
+        varying = varying || stages[k].cutoffVaries || stages[k].resonanceVaries;
+    }
+    return varying;
 }
 
 void SvfChain::process(int32_t n)
@@ -141,23 +202,44 @@ void SvfChain::process(int32_t n)
     if (n <= 0 || count == 0)
         return;
 
-    bool varying = false;
-    for (int32_t k = 0; k < count; ++k)
-    {
-        begin(stages[k], k > 0 ? &stages[k - 1] : nullptr);
-        varying = varying || stages[k].cutoffVaries || stages[k].resonanceVaries;
-    }
-
+    const bool varying = begin();
     switch (count * 2 + (varying ? 1 : 0))
     {
-        case 2: run<1, false>(n); break;
-        case 3: run<1, true>(n); break;
-        case 4: run<2, false>(n); break;
-        case 5: run<2, true>(n); break;
-        case 6: run<3, false>(n); break;
-        case 7: run<3, true>(n); break;
-        case 8: run<4, false>(n); break;
-        default: run<4, true>(n); break;
+        case 2: run<1, 0, false>(*this, nullptr, n); break;
+        case 3: run<1, 0, true>(*this, nullptr, n); break;
+        case 4: run<2, 0, false>(*this, nullptr, n); break;
+        case 5: run<2, 0, true>(*this, nullptr, n); break;
+        case 6: run<3, 0, false>(*this, nullptr, n); break;
+        case 7: run<3, 0, true>(*this, nullptr, n); break;
+        case 8: run<4, 0, false>(*this, nullptr, n); break;
+        default: run<4, 0, true>(*this, nullptr, n); break;
+    }
+}
+
+void SvfChain::processSideBySide(SvfChain& a, SvfChain& b, int32_t n)
+{
+    jassert(a.count <= 2 && b.count <= 2);
+    if (n <= 0 || a.count == 0 || b.count == 0)
+    {
+        a.process(n);
+        b.process(n);
+        return;
+    }
+
+    const bool aVaries = a.begin();
+    const bool bVaries = b.begin();
+    // A still chain beside a moving one reads its coefficients from filled blocks, as the stages
+    // of a serial chain do.
+    switch ((a.count - 1) * 4 + (b.count - 1) * 2 + (aVaries || bVaries ? 1 : 0))
+    {
+        case 0: run<1, 1, false>(a, &b, n); break;
+        case 1: run<1, 1, true>(a, &b, n); break;
+        case 2: run<1, 2, false>(a, &b, n); break;
+        case 3: run<1, 2, true>(a, &b, n); break;
+        case 4: run<2, 1, false>(a, &b, n); break;
+        case 5: run<2, 1, true>(a, &b, n); break;
+        case 6: run<2, 2, false>(a, &b, n); break;
+        default: run<2, 2, true>(a, &b, n); break;
     }
 }
 

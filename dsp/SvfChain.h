@@ -14,6 +14,8 @@ class Chamberlin12Db;
 // would compute alone, so the samples are the same bit for bit; what changes is that the
 // recursions of all stages are in flight together instead of one long dependency chain per stage.
 // Handles one recursion step per sample (44.1 kHz and above); below that the stages run alone.
+// Two chains that read the same input (the units of the parallel routing) can also run side by
+// side in one loop, so that the recursions of both are in flight together.
 class SvfChain
 {
 public:
@@ -27,6 +29,10 @@ public:
 
     // Filters the first stage's input into the last stage's output buffer.
     void process(int32_t n);
+
+    // Runs both chains as their own process() calls would, in one loop over the samples. Neither
+    // chain may read what the other writes; each may hold at most two stages.
+    static void processSideBySide(SvfChain& a, SvfChain& b, int32_t n);
 
 private:
     struct Stage
@@ -42,6 +48,11 @@ private:
         kernel::SvfState left, right;
     };
 
+    template <int32_t stageCount, bool varying>
+    struct Lane;
+
+    // Prepares every stage for a call; true if any coefficient moves in it.
+    bool begin();
     void begin(Stage& stage, const Stage* previous) const;
     static void end(const Stage& stage);
 
@@ -49,8 +60,9 @@ private:
     // and leaves the last sample's coefficients in the stage.
     void computeCoefficients(Stage& stage, const Stage* previous, int32_t start, int32_t length) const;
 
-    template <int32_t stageCount, bool varying>
-    void run(int32_t n);
+    // Runs chain a, and chain b beside it when bCount is not 0.
+    template <int32_t aCount, int32_t bCount, bool varying>
+    static void run(SvfChain& a, SvfChain* b, int32_t n);
 
     const AudioMath& math;
     Stage stages[maxStages];

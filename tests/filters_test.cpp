@@ -402,29 +402,41 @@ TEST(Filters, ResetClearsTheStateAndNothingElseDoes)
 
 namespace
 {
-// Two filter units in series, as serial routing wires them, fed moving controls and noise.
-struct SeriesRig
+// Two filter units wired as a routing wires them, fed noise and controls that move (or, for the
+// second unit, may stay still).
+struct UnitPairRig
 {
-    SeriesRig(FilterType firstType, FilterType secondType)
-        : sources(root), first(&root), second(&root), audio(sources.audio())
+    enum class Wiring
+    {
+        series,     // the first feeds the second
+        sideBySide, // both filter the same input
+    };
+
+    UnitPairRig(Wiring wiringToUse, FilterType firstType, FilterType secondType, bool secondMoves = true)
+        : wiring(wiringToUse), sources(root), first(&root), second(&root), audio(sources.audio())
     {
         FilterWrapper* units[] = { &first, &second };
         const FilterType types[] = { firstType, secondType };
         for (int32_t u = 0; u < 2; ++u)
         {
-            cutoff[u] = &sources.control(0.0f, true);
-            resonance[u] = &sources.control(0.0f, true);
+            const bool live = u == 0 || secondMoves;
+            cutoff[u] = &sources.control(0.4f, live);
+            resonance[u] = &sources.control(0.7f, live);
             cutoff[u]->out->connect(*units[u]->cutoff);
             resonance[u]->out->connect(*units[u]->resonance);
             sources.value(choiceValue(types[u])).out->connect(*units[u]->filterType);
         }
         audio.out->connect(*first.input);
-        first.output->connect(*second.input);
+        if (wiring == Wiring::series)
+            first.output->connect(*second.input);
+        else
+            audio.out->connect(*second.input);
         first.connectChildren();
         second.connectChildren();
     }
 
-    // One chunk; `fused` runs both units in one loop, otherwise each runs alone.
+    // One chunk; `fused` runs both units in one loop, otherwise each runs alone. Gives what the
+    // rig puts out: the second unit's output, and in side-by-side wiring the first's before it.
     std::vector<float> run(int32_t chunk, bool fused)
     {
         uint32_t noise = 12345u + (uint32_t) chunk;
@@ -436,23 +448,36 @@ struct SeriesRig
             audio.out->getChannel(1)[i] = 0.5f * audio.out->getChannel(0)[i];
             for (int32_t u = 0; u < 2; ++u)
             {
+                if (! cutoff[u]->out->isActive())
+                    continue;
                 cutoff[u]->out->getChannel(0)[i] = 0.5f + 0.3f * std::sin(t * (0.001f + 0.0007f * u));
                 resonance[u]->out->getChannel(0)[i] = 0.6f + 0.35f * std::sin(t * 0.0003f);
             }
         }
-        if (fused)
+        if (fused && wiring == Wiring::series)
             FilterWrapper::processInSeries(first, second, maxBlockLength);
+        else if (fused)
+            FilterWrapper::processSideBySide(first, second, maxBlockLength);
         else
         {
             first.process(maxBlockLength);
             second.process(maxBlockLength);
         }
-        auto samples = samplesOf(*second.output, 0, maxBlockLength);
-        const auto right = samplesOf(*second.output, 1, maxBlockLength);
-        samples.insert(samples.end(), right.begin(), right.end());
+        std::vector<float> samples;
+        for (auto* unit : { &first, &second })
+        {
+            if (unit == &first && wiring == Wiring::series)
+                continue;
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                const auto channel = samplesOf(*unit->output, c, maxBlockLength);
+                samples.insert(samples.end(), channel.begin(), channel.end());
+            }
+        }
         return samples;
     }
 
+    const Wiring wiring;
     RootNode root;
     Sources sources;
     FilterWrapper first, second;
@@ -460,6 +485,18 @@ struct SeriesRig
     Source* cutoff[2] = {};
     Source* resonance[2] = {};
 };
+
+// Runs a fused rig and one whose units run alone over several chunks; the samples must agree bit
+// for bit.
+void expectFusedGivesTheSamplesOfEachUnitAlone(UnitPairRig& fused, UnitPairRig& alone)
+{
+    for (int32_t chunk = 0; chunk < 8; ++chunk)
+    {
+        const auto a = fused.run(chunk, true), b = alone.run(chunk, false);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "chunk " << chunk;
+    }
+}
 } // namespace
 
 TEST(FilterUnit, UnitsInSeriesInOneLoopGiveTheSamplesOfEachUnitAlone)
@@ -472,11 +509,32 @@ TEST(FilterUnit, UnitsInSeriesInOneLoopGiveTheSamplesOfEachUnitAlone)
     for (const auto& [firstType, secondType] : cases)
     {
         SCOPED_TRACE(testing::Message() << "types " << (int) firstType << " then " << (int) secondType);
-        SeriesRig fused(firstType, secondType), alone(firstType, secondType);
-        for (int32_t chunk = 0; chunk < 8; ++chunk)
-        {
-            const auto a = fused.run(chunk, true), b = alone.run(chunk, false);
-            ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "chunk " << chunk;
-        }
+        UnitPairRig fused(UnitPairRig::Wiring::series, firstType, secondType);
+        UnitPairRig alone(UnitPairRig::Wiring::series, firstType, secondType);
+        expectFusedGivesTheSamplesOfEachUnitAlone(fused, alone);
+    }
+}
+
+// The parallel routing: both units filter the same input in one loop.
+TEST(FilterUnit, UnitsSideBySideInOneLoopGiveTheSamplesOfEachUnitAlone)
+{
+    struct Case
+    {
+        FilterType first, second;
+        bool secondMoves;
+    };
+    const Case cases[] = {
+        { FilterType::lp24, FilterType::bp24, true },   { FilterType::lp12, FilterType::hp24, true },
+        { FilterType::notch12, FilterType::peak12, true }, { FilterType::hp24, FilterType::lp12, true },
+        { FilterType::lp24, FilterType::bp24, false },  { FilterType::bp12, FilterType::notch12, false },
+        { FilterType::lp24, FilterType::off, true },    { FilterType::lp6, FilterType::bp24, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "types " << (int) c.first << " beside " << (int) c.second
+                                        << (c.secondMoves ? "" : ", the second still"));
+        UnitPairRig fused(UnitPairRig::Wiring::sideBySide, c.first, c.second, c.secondMoves);
+        UnitPairRig alone(UnitPairRig::Wiring::sideBySide, c.first, c.second, c.secondMoves);
+        expectFusedGivesTheSamplesOfEachUnitAlone(fused, alone);
     }
 }
