@@ -18,6 +18,10 @@ public:
 
     void process(int32_t n) override;
 
+    // Runs two smoothers as their own process() calls would; while both signals move, in one loop,
+    // so that the recursions of both are in flight together.
+    static void processSideBySide(ParameterSmoother& a, ParameterSmoother& b, int32_t n);
+
     Port<float>* const value;   // 1 x 1; when connected it overrides the signal (normally left unconnected)
     Port<float>* const signal;  // 1 x 512, the control to smooth
     Port<float>* const output;  // 1 x 512; active while the signal is
@@ -25,6 +29,10 @@ public:
     double getStage(int32_t index) const { return stages[index]; }
 
 private:
+    // Whether this chunk's output is the smoothed signal rather than a constant passed on.
+    bool smoothsThisChunk() const;
+    double coefficient() const;
+
     const float smoothing;
     double stages[3] = {};
 };

@@ -202,9 +202,9 @@ void AudioProcessor::processSubBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     for (int32_t f = 0; f < filterCount; ++f)
     {
         cutoffModulation[f]->process(length);
-        smoother[f]->process(length);
         resonanceModulation[f]->process(length);
     }
+    ParameterSmoother::processSideBySide(*smoother[0], *smoother[1], length);
 
     auto& input = *filterGroup->input;
     for (int32_t c = 0; c < 2; ++c)

@@ -218,6 +218,55 @@ TEST(ParameterSmoother, NeverGoesBelowZeroAndAConnectedValueOverrides)
     EXPECT_EQ(smoother.output->getChannel(0)[0], 0.6f);
 }
 
+// The two cutoff smoothers run in one loop while both move; each must give what it gives alone,
+// whichever of them moves, stays still or is overridden, chunk after chunk.
+TEST(ParameterSmoother, TwoSideBySideGiveTheSamplesAndStagesOfEachAlone)
+{
+    enum class Mode { moving, still, overridden };
+    const std::pair<Mode, Mode> cases[] = {
+        { Mode::moving, Mode::moving }, { Mode::moving, Mode::still }, { Mode::still, Mode::moving }, { Mode::overridden, Mode::moving },
+    };
+    for (const auto& [modeA, modeB] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "modes " << (int) modeA << ", " << (int) modeB);
+        RootNode root;
+        Sources sources(root);
+        ParameterSmoother fusedA(&root, ParameterSmoother::cutoffSmoothing), fusedB(&root, ParameterSmoother::cutoffSmoothing);
+        ParameterSmoother aloneA(&root, ParameterSmoother::cutoffSmoothing), aloneB(&root, ParameterSmoother::cutoffSmoothing);
+        const Mode modes[2] = { modeA, modeB };
+        ParameterSmoother* pairs[2][2] = { { &fusedA, &aloneA }, { &fusedB, &aloneB } };
+        Source* signals[2] = {};
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            signals[k] = &sources.control(0.3f, modes[k] != Mode::still);
+            for (auto* smoother : pairs[k])
+            {
+                signals[k]->out->connect(*smoother->signal);
+                if (modes[k] == Mode::overridden)
+                    sources.value(0.6f).out->connect(*smoother->value);
+                smoother->output->allocateBuffers();
+            }
+        }
+        for (int32_t chunk = 0; chunk < 4; ++chunk)
+        {
+            for (int32_t k = 0; k < 2; ++k)
+                if (modes[k] == Mode::moving)
+                    signals[k]->fill(noise(40 + 2 * chunk + k, 0.0f, 1.0f));
+            ParameterSmoother::processSideBySide(fusedA, fusedB, maxBlockLength);
+            aloneA.process(maxBlockLength);
+            aloneB.process(maxBlockLength);
+            for (const auto& pair : pairs)
+            {
+                EXPECT_EQ(pair[0]->output->isActive(), pair[1]->output->isActive());
+                const int32_t length = pair[1]->output->isActive() ? maxBlockLength : 1;
+                EXPECT_EQ(samplesOf(*pair[0]->output, 0, length), samplesOf(*pair[1]->output, 0, length));
+                for (int32_t s = 0; s < 3; ++s)
+                    EXPECT_EQ(pair[0]->getStage(s), pair[1]->getStage(s));
+            }
+        }
+    }
+}
+
 TEST(VolumeModulation, UnityWithoutModulationIsAnExactCopyOfTheWholeBuffer)
 {
     VolumeRig rig(0.5f);
