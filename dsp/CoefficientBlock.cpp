@@ -67,11 +67,22 @@ namespace
         (base * exp(widen(loadTwo(x)) * Doubles(octavesLn2))).store_unaligned(omega);
     }
 
+    // xsimd's sin. Where both lanes lie in 0 ... pi/4 (cutoffs below a quarter of the sample rate)
+    // its range reduction leaves them as they are and it picks the sine polynomial of them, with
+    // the sign of a positive number: that polynomial alone gives the same bits, without the cosine
+    // polynomial that xsimd evaluates beside it for other quadrants.
+    inline __attribute__((always_inline)) Doubles sinOfOmega(const Doubles& w)
+    {
+        if (xsimd::all(w <= xsimd::constants::pio4<Doubles>()) && xsimd::all(w > Doubles(0.0)))
+            return xsimd::kernel::detail::sin_eval(w * w, w);
+        return xsimd::sin(w);
+    }
+
     inline __attribute__((always_inline)) void unlimitedLanes(const double* omega, const Doubles& highest, double* unlimited)
     {
         const Doubles w = Doubles::load_unaligned(omega);
         // (highest < w ? highest : w), as std::min(w, highest) picks.
-        (Doubles(2.0) * xsimd::sin(xsimd::select(highest < w, highest, w))).store_unaligned(unlimited);
+        (Doubles(2.0) * sinOfOmega(xsimd::select(highest < w, highest, w))).store_unaligned(unlimited);
     }
 
     void dampingLanes(const float* r, double* q)
