@@ -47,6 +47,26 @@ namespace
         }
         return i;
     }
+
+    // The modulated volume of four samples at a time, written out for the same reason: the
+    // compiler leaves the one-sample loop scalar, as it cannot rule out that the six buffers
+    // overlap. The same operations in the same order give the same bits.
+    template <int32_t terms>
+    int32_t volumeLanes(const ModulationTerms& t, float g, const float* inL, const float* inR, float* outL, float* outR, int32_t n)
+    {
+        const Floats one(1.0f);
+        int32_t i = 0;
+        for (; i + (int32_t) Floats::size <= n; i += (int32_t) Floats::size)
+        {
+            Floats product = one + Floats(t.depth[0]) * Floats::load_unaligned(t.signal[0] + i);
+            for (int32_t k = 1; k < terms; ++k)
+                product *= one + Floats(t.depth[k]) * Floats::load_unaligned(t.signal[k] + i);
+            const Floats f = Floats(g) * product;
+            (f * Floats::load_unaligned(inL + i)).store_unaligned(outL + i);
+            (f * Floats::load_unaligned(inR + i)).store_unaligned(outR + i);
+        }
+        return i;
+    }
 } // namespace
 
 //==============================================================================
@@ -118,7 +138,7 @@ void MorvaneVolumeModulation::process(int32_t n)
     }
 
     terms.withCount([&](auto count) {
-        for (int32_t i = 0; i < n; ++i)
+        for (int32_t i = volumeLanes<decltype(count)::value>(terms, g, inL, inR, outL, outR, n); i < n; ++i)
         {
             const float f = g * terms.product<decltype(count)::value>(i);
             outL[i] = f * inL[i];

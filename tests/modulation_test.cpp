@@ -302,6 +302,31 @@ TEST(VolumeModulation, GainIsTwiceTheParameterAndSwingsWithTheLfo)
     }
 }
 
+TEST(VolumeModulation, EveryTermMultipliesTheGainSampleBySampleInLfoOrder)
+{
+    // Noise from 1 to 4 LFOs, over a length that is not a multiple of four samples: each sample is
+    // exactly gain * product of (1 + d_k m_k), multiplied in LFO order.
+    const float amounts[] = { 0.9f, 0.2f, 0.6f, 1.0f };
+    for (int32_t terms = 1; terms <= lfoCount; ++terms)
+    {
+        SCOPED_TRACE(testing::Message() << terms << " terms");
+        VolumeRig rig(0.35f);
+        for (int32_t k = 0; k < terms; ++k)
+            rig.run(k, noise(50 + (uint32_t) k), amounts[k]);
+        const int32_t n = 301;
+        rig.node.process(n);
+        for (int32_t ch = 0; ch < 2; ++ch)
+            for (int32_t i = 0; i < n; ++i)
+            {
+                float product = 1.0f + amounts[0] * rig.lfo[0]->out->getChannel(0)[i];
+                for (int32_t k = 1; k < terms; ++k)
+                    product *= 1.0f + amounts[k] * rig.lfo[k]->out->getChannel(0)[i];
+                const float f = 0.7f * product;
+                ASSERT_EQ(rig.node.output->getChannel(ch)[i], f * rig.stereo.audio.out->getChannel(ch)[i]) << ch << ", " << i;
+            }
+    }
+}
+
 TEST(PanModulation, ConstantPowerLawWithUnityAtTheCentre)
 {
     const float root2 = std::sqrt(2.0f);
