@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
+#include <xsimd/xsimd.hpp>
 
 namespace veld
 {
@@ -14,6 +16,7 @@ const int32_t Osc::loopLengths[loopLengthCount] = {
 namespace
 {
 constexpr double period = Osc::periodLength;
+using Doubles = xsimd::batch<double, xsimd::sse2>;
 
 // Below this frequency (44100 / periodLength) level 0 is fine enough; each doubling above it selects the
 // next coarser level. The same thresholds apply at every sample rate.
@@ -122,26 +125,13 @@ void Osc::process(int32_t n)
     const float* ca = a0 + offset;
     const float* cb = b0 + offset;
     const float* cc = c0 + offset;
-    const auto mode = static_cast<Interpolation>(stepIndexOf(interpolation));
     float* out = output->getChannel(0);
 
+    // The phase of every sample first: a chain of additions, each waiting on the one before. The
+    // table reads after it wait on nothing and run two samples at a time.
     for (int32_t s = 0; s < n; ++s)
     {
-        if (mode == Interpolation::none)
-        {
-            out[s] = lv[(int32_t) phase / stride];
-        }
-        else
-        {
-            const double t = phase * inverseStride;
-            const auto i = (int32_t) t;
-            const double u = t - i;
-            if (mode == Interpolation::linear)
-                out[s] = (float) (sl[i] * u + lv[i]);
-            else
-                out[s] = (float) (((ca[i] * u + cb[i]) * u + cc[i]) * u + lv[i]);
-        }
-
+        phases[s] = phase;
         phase += increment;
         if (phase >= period)
         {
@@ -150,6 +140,49 @@ void Osc::process(int32_t n)
             // exact, as each subtraction was, but takes one step however high the host's tempo.
             if (phase >= period)
                 phase = std::fmod(phase, period);
+        }
+    }
+
+    switch (static_cast<Interpolation>(stepIndexOf(interpolation)))
+    {
+        case Interpolation::none:
+            for (int32_t s = 0; s < n; ++s)
+                out[s] = lv[(int32_t) phases[s] / stride];
+            break;
+        case Interpolation::linear:
+            for (int32_t s = 0; s < n; ++s)
+            {
+                const double t = phases[s] * inverseStride;
+                const auto i = (int32_t) t;
+                const double u = t - i;
+                out[s] = (float) (sl[i] * u + lv[i]);
+            }
+            break;
+        default:
+        {
+            // Two samples at a time in SSE2 lanes, which halves the conversions between integers,
+            // floats and doubles that bound this loop. The same operations on the same doubles
+            // give the same bits as one sample at a time.
+            int32_t s = 0;
+            const Doubles lanesInverseStride(inverseStride);
+            for (; s + 2 <= n; s += 2)
+            {
+                const Doubles t = Doubles::load_unaligned(phases + s) * lanesInverseStride;
+                const __m128i i = _mm_cvttpd_epi32(t);
+                const Doubles u = t - Doubles(_mm_cvtepi32_pd(i));
+                const int32_t i0 = _mm_cvtsi128_si32(i), i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1));
+                const auto pair = [i0, i1](const float* table) { return Doubles(_mm_cvtps_pd(_mm_setr_ps(table[i0], table[i1], 0.0f, 0.0f))); };
+                const Doubles value = ((pair(ca) * u + pair(cb)) * u + pair(cc)) * u + pair(lv);
+                _mm_storel_pi(reinterpret_cast<__m64*>(out + s), _mm_cvtpd_ps(value));
+            }
+            for (; s < n; ++s)
+            {
+                const double t = phases[s] * inverseStride;
+                const auto i = (int32_t) t;
+                const double u = t - i;
+                out[s] = (float) (((ca[i] * u + cb[i]) * u + cc[i]) * u + lv[i]);
+            }
+            break;
         }
     }
 

@@ -54,6 +54,7 @@ private:
     double frequency = 0.0;
     double increment = 0.0;
     int32_t level = 0;
+    double phases[maxBlockLength] = {}; // of the chunk's samples, before the tables are read
 };
 
 } // namespace veld

@@ -182,20 +182,22 @@ TEST_F(OscTest, InterpolationModesReadTheChosenLevel)
     const int32_t stride = 4, offset = math.levelOffset[2];
     const double increment = 25.0 * 8192.0 / 44100.0;
 
+    // An odd length: the samples read in pairs and the last one alone must all follow the formula.
+    const int32_t n = maxBlockLength - 1;
     for (int mode = 0; mode < 3; ++mode)
     {
         SCOPED_TRACE(mode);
         setInterpolation(mode);
         {
             test::AllocationGuard guard;
-            osc.process(maxBlockLength);
+            osc.process(n);
             EXPECT_EQ(guard.count(), 0);
         }
         ASSERT_EQ(osc.getLevel(), 2);
 
         double phase = std::fmod(0.9 * 8192.0, 8192.0);
         int wrapped = 0, wrong = 0;
-        for (int s = 0; s < maxBlockLength; ++s)
+        for (int s = 0; s < n; ++s)
         {
             const double t = phase / stride;
             const auto i = (int32_t) t;
@@ -204,7 +206,7 @@ TEST_F(OscTest, InterpolationModesReadTheChosenLevel)
             const double expected = mode == 0 ? at(0)
                                   : mode == 1 ? at(1) * u + at(0)
                                               : ((at(2) * u + at(3)) * u + at(4)) * u + at(0);
-            wrong += std::abs(out()[s] - expected) > 1e-6;
+            wrong += out()[s] != (float) expected;
             phase += increment;
             if (phase >= 8192.0)
             {
