@@ -2,6 +2,7 @@
 
 #include "dsp/FilterKernel.h"
 #include "dsp/ParameterSmoother.h"
+#include "dsp/SvfStereo.h"
 #include <cmath>
 
 namespace veld::bench
@@ -35,19 +36,21 @@ StaticFloor::Coefficients StaticFloor::coefficients() const
 void StaticFloor::process(float* left, float* right, int32_t n)
 {
     const auto k = coefficients();
-    const double f1 = k.f[0], f2 = k.f[1], f3 = k.f[2], q1 = k.q[0], q2 = k.q[1], q3 = k.q[2];
+    const Stereo f1(k.f[0]), f2(k.f[1]), f3(k.f[2]), q1(k.q[0]), q2(k.q[1]), q3(k.q[2]);
 
-    Stage l1 = stages[0][0], l2 = stages[1][0], l3 = stages[2][0];
-    Stage r1 = stages[0][1], r2 = stages[1][1], r3 = stages[2][1];
+    StereoSvfState s1 = stereo(stages[0][0], stages[0][1]);
+    StereoSvfState s2 = stereo(stages[1][0], stages[1][1]);
+    StereoSvfState s3 = stereo(stages[2][0], stages[2][1]);
 
     for (int32_t i = 0; i < n; ++i)
     {
-        left[i] = svfStep<LowTap>(l3, svfStep<LowTap>(l2, svfStep<LowTap>(l1, left[i], f1, q1), f2, q2), f3, q3);
-        right[i] = svfStep<LowTap>(r3, svfStep<LowTap>(r2, svfStep<LowTap>(r1, right[i], f1, q1), f2, q2), f3, q3);
+        const Stereo x = stereoOfFloats(left[i], right[i]);
+        storeFloats(svfStereoStep<LowTap>(s3, svfStereoStep<LowTap>(s2, svfStereoStep<LowTap>(s1, x, f1, q1), f2, q2), f3, q3), left[i], right[i]);
     }
 
-    stages[0][0] = l1, stages[1][0] = l2, stages[2][0] = l3;
-    stages[0][1] = r1, stages[1][1] = r2, stages[2][1] = r3;
+    split(s1, stages[0][0], stages[0][1]);
+    split(s2, stages[1][0], stages[1][1]);
+    split(s3, stages[2][0], stages[2][1]);
 }
 
 void StaticFloor::processStageByStage(float* left, float* right, int32_t n)
@@ -56,36 +59,33 @@ void StaticFloor::processStageByStage(float* left, float* right, int32_t n)
 
     for (int32_t s = 0; s < 3; ++s)
     {
-        const double f = k.f[s], q = k.q[s];
-        Stage l = stages[s][0], r = stages[s][1];
+        const Stereo f(k.f[s]), q(k.q[s]);
+        StereoSvfState state = stereo(stages[s][0], stages[s][1]);
         for (int32_t i = 0; i < n; ++i)
-        {
-            left[i] = svfStep<LowTap>(l, left[i], f, q);
-            right[i] = svfStep<LowTap>(r, right[i], f, q);
-        }
-        stages[s][0] = l, stages[s][1] = r;
+            storeFloats(svfStereoStep<LowTap>(state, stereoOfFloats(left[i], right[i]), f, q), left[i], right[i]);
+        split(state, stages[s][0], stages[s][1]);
     }
 }
 
 void StaticFloor::processPairFused(float* left, float* right, int32_t n)
 {
     const auto k = coefficients();
+    const Stereo f1(k.f[0]), f2(k.f[1]), f3(k.f[2]), q1(k.q[0]), q2(k.q[1]), q3(k.q[2]);
 
-    Stage l1 = stages[0][0], r1 = stages[0][1];
+    StereoSvfState s1 = stereo(stages[0][0], stages[0][1]);
+    for (int32_t i = 0; i < n; ++i)
+        storeFloats(svfStereoStep<LowTap>(s1, stereoOfFloats(left[i], right[i]), f1, q1), left[i], right[i]);
+    split(s1, stages[0][0], stages[0][1]);
+
+    StereoSvfState s2 = stereo(stages[1][0], stages[1][1]);
+    StereoSvfState s3 = stereo(stages[2][0], stages[2][1]);
     for (int32_t i = 0; i < n; ++i)
     {
-        left[i] = svfStep<LowTap>(l1, left[i], k.f[0], k.q[0]);
-        right[i] = svfStep<LowTap>(r1, right[i], k.f[0], k.q[0]);
+        const Stereo x = stereoOfFloats(left[i], right[i]);
+        storeFloats(svfStereoStep<LowTap>(s3, svfStereoStep<LowTap>(s2, x, f2, q2), f3, q3), left[i], right[i]);
     }
-    stages[0][0] = l1, stages[0][1] = r1;
-
-    Stage l2 = stages[1][0], l3 = stages[2][0], r2 = stages[1][1], r3 = stages[2][1];
-    for (int32_t i = 0; i < n; ++i)
-    {
-        left[i] = svfStep<LowTap>(l3, svfStep<LowTap>(l2, left[i], k.f[1], k.q[1]), k.f[2], k.q[2]);
-        right[i] = svfStep<LowTap>(r3, svfStep<LowTap>(r2, right[i], k.f[1], k.q[1]), k.f[2], k.q[2]);
-    }
-    stages[1][0] = l2, stages[2][0] = l3, stages[1][1] = r2, stages[2][1] = r3;
+    split(s2, stages[1][0], stages[1][1]);
+    split(s3, stages[2][0], stages[2][1]);
 }
 
 HeavyFloor::HeavyFloor(double sampleRate) : omegaBase(kernel::omegaBase(sampleRate)) {}
@@ -111,16 +111,14 @@ void HeavyFloor::process(float* left, float* right, const float* const cutoff[2]
             const double f2 = svfLimitedFrequency(unlimited, q2);
 
             auto& st = stages[f];
+            const Stereo in = stereoOfFloats(inL, inR);
+            float l = 0.0f, r = 0.0f;
             if (f == 0)
-            {
-                outL += svfStep<LowTap>(st[1][0], svfStep<LowTap>(st[0][0], inL, f1, q1), f2, q2);
-                outR += svfStep<LowTap>(st[1][1], svfStep<LowTap>(st[0][1], inR, f1, q1), f2, q2);
-            }
+                storeFloats(svfStereoStep<LowTap>(st[1], svfStereoStep<LowTap>(st[0], in, Stereo(f1), Stereo(q1)), Stereo(f2), Stereo(q2)), l, r);
             else
-            {
-                outL += svfStep<BandTap>(st[1][0], svfStep<BandTap>(st[0][0], inL, f1, q1), f2, q2);
-                outR += svfStep<BandTap>(st[1][1], svfStep<BandTap>(st[0][1], inR, f1, q1), f2, q2);
-            }
+                storeFloats(svfStereoStep<BandTap>(st[1], svfStereoStep<BandTap>(st[0], in, Stereo(f1), Stereo(q1)), Stereo(f2), Stereo(q2)), l, r);
+            outL += l;
+            outR += r;
         }
 
         left[i] = outL;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FilterKernel.h"
+#include "dsp/SvfStereo.h"
 #include <cstdint>
 
 namespace veld::bench
@@ -8,7 +9,8 @@ namespace veld::bench
 
 // The floor: the filter arithmetic of the measured cases written as one bare loop over the
 // samples, with no nodes, ports, flags or buffers between the stages. The formulas and their
-// order are the library's, so the static loop gives the product's samples bit for bit.
+// order are the library's, both channels of a stage in SIMD lanes as the product runs them, so the
+// static loop gives the product's samples bit for bit.
 
 // Serial "12dB LP" then "24dB LP" at constant controls: three state-variable stages per channel,
 // the last without resonance; coefficients once per chunk.
@@ -54,11 +56,9 @@ public:
     void process(float* left, float* right, const float* const cutoff[2], const float* const resonance[2], int32_t n);
 
 private:
-    using Stage = kernel::SvfState;
-
     const double omegaBase;
     double smoothing[2][3] = {};
-    Stage stages[2][2][2]; // [filter][stage][channel]
+    kernel::StereoSvfState stages[2][2]; // [filter][stage], both channels in lanes
 };
 
 } // namespace veld::bench

@@ -113,27 +113,37 @@ inline double svfLimitedFrequency(double f, double q)
     return f >= 2.0 - q ? 2.0 - q - stabilityMargin : f;
 }
 
-struct SvfState
+// The recursion's state; Value is double, or a pair of doubles in SIMD lanes for both channels.
+template <typename Value>
+struct BasicSvfState
 {
-    double low = 0.0, high = 0.0, band = 0.0;
+    Value low = Value(0.0), high = Value(0.0), band = Value(0.0);
 };
+using SvfState = BasicSvfState<double>;
 
 // The filter's outputs, picked from low, high and band.
-struct LowTap { static double out(double low, double, double) { return low; } };
-struct HighTap { static double out(double, double high, double) { return high; } };
-struct BandTap { static double out(double, double, double band) { return band; } };
-struct NotchTap { static double out(double low, double high, double) { return high + low; } };
-struct PeakTap { static double out(double low, double high, double) { return low - high; } };
+struct LowTap { template <typename V> static V out(V low, V, V) { return low; } };
+struct HighTap { template <typename V> static V out(V, V high, V) { return high; } };
+struct BandTap { template <typename V> static V out(V, V, V band) { return band; } };
+struct NotchTap { template <typename V> static V out(V low, V high, V) { return high + low; } };
+struct PeakTap { template <typename V> static V out(V low, V high, V) { return low - high; } };
 
-// One sample of one channel, in the order that keeps the filter stable.
+// One step of the recursion, in the order that keeps the filter stable. In SIMD lanes each lane
+// does exactly what one channel does alone.
+template <typename Tap, typename Value>
+inline Value svfRecursion(BasicSvfState<Value>& state, Value s, Value f, Value q)
+{
+    state.low = state.low + f * state.band;
+    state.high = s - state.low - q * state.band + Value(recursionOffset);
+    state.band = f * state.high + state.band;
+    return Tap::out(state.low, state.high, state.band);
+}
+
+// One sample of one channel.
 template <typename Tap>
 inline float svfStep(SvfState& state, float sample, double f, double q)
 {
-    const double s = sample;
-    state.low = state.low + f * state.band;
-    state.high = s - state.low - q * state.band + recursionOffset;
-    state.band = f * state.high + state.band;
-    return (float) Tap::out(state.low, state.high, state.band);
+    return (float) svfRecursion<Tap>(state, (double) sample, f, q);
 }
 
 // The same taps chosen while running, for loops that chain stages of different types.
@@ -153,16 +163,17 @@ template <> struct TapOf<BandTap> { static constexpr SvfTap value = SvfTap::band
 template <> struct TapOf<NotchTap> { static constexpr SvfTap value = SvfTap::notch; };
 template <> struct TapOf<PeakTap> { static constexpr SvfTap value = SvfTap::peak; };
 
-// svfStep with the tap chosen at run time; gives the same samples as the templated one.
-inline float svfStep(SvfTap tap, SvfState& state, float sample, double f, double q)
+// The recursion with the tap chosen at run time; gives what the templated one gives.
+template <typename Value>
+inline Value svfRecursion(SvfTap tap, BasicSvfState<Value>& state, Value s, Value f, Value q)
 {
     switch (tap)
     {
-        case SvfTap::high: return svfStep<HighTap>(state, sample, f, q);
-        case SvfTap::band: return svfStep<BandTap>(state, sample, f, q);
-        case SvfTap::notch: return svfStep<NotchTap>(state, sample, f, q);
-        case SvfTap::peak: return svfStep<PeakTap>(state, sample, f, q);
-        case SvfTap::low: default: return svfStep<LowTap>(state, sample, f, q);
+        case SvfTap::high: return svfRecursion<HighTap>(state, s, f, q);
+        case SvfTap::band: return svfRecursion<BandTap>(state, s, f, q);
+        case SvfTap::notch: return svfRecursion<NotchTap>(state, s, f, q);
+        case SvfTap::peak: return svfRecursion<PeakTap>(state, s, f, q);
+        case SvfTap::low: default: return svfRecursion<LowTap>(state, s, f, q);
     }
 }
 

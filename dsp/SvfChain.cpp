@@ -2,6 +2,7 @@
 
 #include "dsp/Chamberlin12Db.h"
 #include "dsp/PortSignal.h"
+#include "dsp/SvfStereo.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -85,14 +86,15 @@ void SvfChain::computeCoefficients(Stage& stage, const Stage* previous, int32_t 
 // One chain's stages, copied out of their nodes for the length of a call so that the loop keeps
 // their states and coefficients close at hand.
 template <int32_t stageCount, bool varying>
-struct SvfChain::Lane
+struct SvfChain::RunningChain
 {
-    explicit Lane(SvfChain* chainToRun) : chain(*chainToRun)
+    explicit RunningChain(SvfChain* chainToRun) : chain(*chainToRun)
     {
         for (int32_t k = 0; k < stageCount; ++k)
         {
             s[k] = chain.stages[k];
             fs[k] = s[k].node->coefficients.f, qs[k] = s[k].node->coefficients.q;
+            states[k] = stereo(s[k].left, s[k].right);
         }
         inL = s[0].node->input->getChannel(0);
         inR = s[0].node->input->getChannel(1);
@@ -106,29 +108,33 @@ struct SvfChain::Lane
             chain.computeCoefficients(s[k], k > 0 ? &s[k - 1] : nullptr, start, length);
     }
 
-    // Sample i, the offset-th of its stretch, through every stage.
+    // Both channels of a sample, the offset-th of its stretch, through every stage.
     void filter(float& l, float& r, int32_t offset)
     {
+        Stereo x = stereoOfFloats(l, r);
 #pragma GCC unroll 4
         for (int32_t k = 0; k < stageCount; ++k)
         {
-            auto& stage = s[k];
-            double f = stage.f, q = stage.q;
+            Stereo f(s[k].f), q(s[k].q);
             if constexpr (varying)
-                f = fs[k][offset], q = qs[k][offset];
-            l = svfStep(stage.tap, stage.left, l, f, q);
-            r = svfStep(stage.tap, stage.right, r, f, q);
+                f = Stereo(fs[k][offset]), q = Stereo(qs[k][offset]);
+            x = svfStereoStep(s[k].tap, states[k], x, f, q);
         }
+        storeFloats(x, l, r);
     }
 
-    void finish() const
+    void finish()
     {
         for (int32_t k = 0; k < stageCount; ++k)
+        {
+            split(states[k], s[k].left, s[k].right);
             end(s[k]);
+        }
     }
 
     SvfChain& chain;
     Stage s[stageCount];
+    StereoSvfState states[stageCount]; // both channels of each stage, in lanes
     const double* fs[stageCount];
     const double* qs[stageCount];
     const float* inL;
@@ -140,12 +146,12 @@ struct SvfChain::Lane
 template <int32_t aCount, int32_t bCount, bool varying>
 void SvfChain::run(SvfChain& a, SvfChain* b, int32_t n)
 {
-    struct NoLane
+    struct NoChain
     {
-        explicit NoLane(SvfChain*) {}
+        explicit NoChain(SvfChain*) {}
     };
-    Lane<aCount, varying> laneA(&a);
-    std::conditional_t<(bCount > 0), Lane<bCount, varying>, NoLane> laneB(b);
+    RunningChain<aCount, varying> first(&a);
+    std::conditional_t<(bCount > 0), RunningChain<bCount, varying>, NoChain> second(b);
 
     // While anything moves, the coefficients of a stretch of samples are computed first, for all
     // of them together, and the recursions then only read them. Computing them a pair at a time
@@ -159,31 +165,31 @@ void SvfChain::run(SvfChain& a, SvfChain* b, int32_t n)
         const int32_t length = std::min(stretch, n - start);
         if constexpr (varying)
         {
-            laneA.computeCoefficients(start, length);
+            first.computeCoefficients(start, length);
             if constexpr (bCount > 0)
-                laneB.computeCoefficients(start, length);
+                second.computeCoefficients(start, length);
         }
 
         for (int32_t i = start; i < start + length; ++i)
         {
             // All inputs are read before anything is written: the last stage may run in place.
-            float l = laneA.inL[i], r = laneA.inR[i];
-            laneA.filter(l, r, i - start);
+            float l = first.inL[i], r = first.inR[i];
+            first.filter(l, r, i - start);
             if constexpr (bCount > 0)
             {
-                float lb = laneB.inL[i], rb = laneB.inR[i];
-                laneB.filter(lb, rb, i - start);
-                laneB.outL[i] = lb;
-                laneB.outR[i] = rb;
+                float lb = second.inL[i], rb = second.inR[i];
+                second.filter(lb, rb, i - start);
+                second.outL[i] = lb;
+                second.outR[i] = rb;
             }
-            laneA.outL[i] = l;
-            laneA.outR[i] = r;
+            first.outL[i] = l;
+            first.outR[i] = r;
         }
     }
 
-    laneA.finish();
+    first.finish();
     if constexpr (bCount > 0)
-        laneB.finish();
+        second.finish();
 }
 
 bool SvfChain::begin()

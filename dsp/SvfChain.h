@@ -49,7 +49,7 @@ private:
     };
 
     template <int32_t stageCount, bool varying>
-    struct Lane;
+    struct RunningChain;
 
     // Prepares every stage for a call; true if any coefficient moves in it.
     bool begin();
