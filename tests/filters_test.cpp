@@ -301,6 +301,57 @@ TEST(FilterUnit, TwentyFourDecibelTypesAreTwoStagesTheSecondWithoutResonance)
     EXPECT_NEAR(slope, -24.5, 1.0);
 }
 
+// A unit runs both channels of each stage in the two lanes of one SIMD register; every sample must
+// be exactly what the one-channel recursion gives, for every tap and through a second stage.
+TEST(FilterUnit, StagesGiveTheSamplesOfTheOneChannelRecursionForEveryTap)
+{
+    using namespace veld::kernel;
+    struct Case
+    {
+        FilterType type;
+        SvfTap tap;
+        int32_t stages;
+    };
+    const Case cases[] = {
+        { FilterType::lp12, SvfTap::low, 1 },     { FilterType::hp12, SvfTap::high, 1 }, { FilterType::bp12, SvfTap::band, 1 },
+        { FilterType::notch12, SvfTap::notch, 1 }, { FilterType::peak12, SvfTap::peak, 1 }, { FilterType::lp24, SvfTap::low, 2 },
+        { FilterType::hp24, SvfTap::high, 2 },    { FilterType::bp24, SvfTap::band, 2 },
+    };
+    const float x = 0.55f, r = 0.8f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << (int) c.type);
+        RootNode root;
+        Sources sources(root);
+        FilterWrapper unit(&root);
+        auto& audio = sources.audio();
+        sources.control(x).out->connect(*unit.cutoff);
+        sources.control(r).out->connect(*unit.resonance);
+        sources.value(choiceValue(c.type)).out->connect(*unit.filterType);
+        audio.out->connect(*unit.input);
+        unit.connectChildren();
+
+        const double unlimited = svfFrequency(cutoffOmega(omegaBase(root.getMath()->sampleRate), x), referenceOmega(1.0f));
+        const double q[2] = { svfDamping(r), svfDamping(0.0f) };
+        const double f[2] = { svfLimitedFrequency(unlimited, q[0]), svfLimitedFrequency(unlimited, q[1]) };
+        SvfState states[2][2]; // [stage][channel]
+        for (int32_t chunk = 0; chunk < 3; ++chunk)
+        {
+            audio.fill(noise(60 + 2 * (uint32_t) chunk), 0).fill(noise(61 + 2 * (uint32_t) chunk), 1);
+            std::vector<float> input[2] = { audio.channel(0), audio.channel(1) };
+            unit.process(maxBlockLength);
+            for (int32_t ch = 0; ch < 2; ++ch)
+                for (int32_t i = 0; i < maxBlockLength; ++i)
+                {
+                    float expected = input[ch][(size_t) i];
+                    for (int32_t k = 0; k < c.stages; ++k)
+                        expected = (float) svfRecursion(c.tap, states[k][ch], (double) expected, f[k], q[k]);
+                    ASSERT_EQ(unit.output->getChannel(ch)[i], expected) << "chunk " << chunk << ", channel " << ch << ", sample " << i;
+                }
+        }
+    }
+}
+
 TEST(Chamberlin12DbFilter, UnconnectedResonanceIsNoResonance)
 {
     RootNode root;
