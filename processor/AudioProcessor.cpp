@@ -167,9 +167,13 @@ void AudioProcessor::connectPorts()
     }
     routing->output->connect(*filterGroup->routing);
 
+    // The master volume and pan work sample by sample, so they run in place in the filters' output
+    // buffers rather than each copying the block on.
     filterGroup->output->connect(*volumeModulation->input);
+    volumeModulation->output->connect(*filterGroup->output);
     masterVolume->output->connect(*volumeModulation->gain);
     volumeModulation->output->connect(*panModulation->input);
+    panModulation->output->connect(*volumeModulation->output);
     masterPan->output->connect(*panModulation->pan);
     for (int32_t k = 0; k < lfoCount; ++k)
     {
@@ -183,7 +187,6 @@ void AudioProcessor::connectPorts()
         oscillator->enable->allocateBuffers();
     filterGroup->input->allocateBuffers();
     filterGroup->input->setActive(true);
-    panModulation->output->allocateBuffers();
 
     filterGroup->connectChildren();
 }
