@@ -3,6 +3,8 @@
 #include "dsp/CoefficientBlock.h"
 #include "dsp/Filter.h"
 
+#include <limits>
+
 namespace veld
 {
 
@@ -54,6 +56,17 @@ protected:
     double frequencyCoefficient = 0.0;
     double damping = 0.0;
     double unlimitedFrequency = 0.0; // 2 sin w of the last sample, before the stability limit
+
+    // omega and 2 sin omega of the last still cutoff, kept so that a cutoff that stays where it
+    // was costs no exp and sin in the next chunk.
+    struct StillCutoff
+    {
+        float x = std::numeric_limits<float>::quiet_NaN(); // equal to nothing: nothing kept yet
+        double omegaBase = 0.0;
+        double omega = 0.0;
+        double unlimited = 0.0;
+    };
+    StillCutoff stillCutoff;
 
     // Filled by an SvfChain while the cutoff or resonance moves.
     kernel::CoefficientBlock coefficients;

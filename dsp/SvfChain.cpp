@@ -34,8 +34,16 @@ void SvfChain::begin(Stage& stage, const Stage* previous) const
     stage.unlimited = 0.0;
     if (! stage.cutoffVaries)
     {
-        stage.w = cutoffOmega(math.omegaBase, stage.cutoff[0]);
-        stage.unlimited = svfFrequency(stage.w, referenceOmega(1.0f));
+        auto& still = node.stillCutoff;
+        const float x = stage.cutoff[0];
+        if (x != still.x || math.omegaBase != still.omegaBase)
+        {
+            still.omega = cutoffOmega(math.omegaBase, x);
+            still.unlimited = svfFrequency(still.omega, referenceOmega(1.0f));
+            still.x = x, still.omegaBase = math.omegaBase;
+        }
+        stage.w = still.omega;
+        stage.unlimited = still.unlimited;
     }
     if (! stage.resonanceVaries)
         stage.q = svfDamping(node.staticResonance());

@@ -352,6 +352,30 @@ TEST(FilterUnit, StagesGiveTheSamplesOfTheOneChannelRecursionForEveryTap)
     }
 }
 
+// A still cutoff's omega is kept from chunk to chunk; a new cutoff value or a new sample rate
+// must still give the omega of the law at once.
+TEST(Chamberlin12DbFilter, AStillCutoffFollowsEveryNewValueAndSampleRate)
+{
+    RootNode root;
+    Rig<Chamberlin12DbLp> rig(root, std::make_unique<Chamberlin12DbLp>(&root));
+    auto& math = *root.getMath();
+    struct Step
+    {
+        float x;
+        double rate;
+    };
+    const Step steps[] = { { 0.3f, 44100.0 }, { 0.3f, 44100.0 }, { 0.6f, 44100.0 }, { 0.6f, 96000.0 }, { 0.0f, 96000.0 }, { -0.0f, 48000.0 } };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << "x " << step.x << " at " << step.rate);
+        if (math.sampleRate != step.rate)
+            math.setSampleRate(step.rate);
+        rig.cutoff.fill(step.x);
+        rig.run(64);
+        EXPECT_EQ(rig.filter->getOmega(), kernel::cutoffOmega(kernel::omegaBase(step.rate), step.x));
+    }
+}
+
 TEST(Chamberlin12DbFilter, UnconnectedResonanceIsNoResonance)
 {
     RootNode root;
