@@ -551,6 +551,8 @@ void run()
     table.addNote("Heavy: moving filter coefficients on the vector path (xsimd, SSE2 lanes); exact: the standard");
     table.addNote("  library's exp and sin one sample at a time, as the reference renders are made. The heavy floor");
     table.addNote("  computes its coefficients the exact way.");
+    table.addNote("Bare loops: both channels of each stage in the two lanes of an SSE2 register, as the product");
+    table.addNote("  runs them.");
     table.addNote(format("The three static bare loops reproduce the product's output bit for bit: %s.", floorMatches ? "yes" : "NO"));
     table.addNote("Heavy floor: cutoff smoother, per-sample coefficients, two stages per filter and the branch sum,");
     table.addNote("  fed ready-made control signals; the LFOs, modulation, volume and pan stages are not in it.");

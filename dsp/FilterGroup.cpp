@@ -61,6 +61,8 @@ void FilterGroup::connectChildren()
 
     input->connect(*serialUnits[0]->input);
     serialUnits[0]->output->connect(*serialUnits[1]->input);
+    // The serial chain writes straight into the group's output, so that picking it costs no copy.
+    serialUnits[1]->output->connect(*output);
 
     input->connect(*parallelUnits[0]->input);
     input->connect(*parallelUnits[1]->input);
