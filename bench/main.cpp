@@ -568,11 +568,34 @@ void run()
     table.print();
 }
 
+// Runs one setting alone for about ten seconds of processing and prints nothing, so that a profiler
+// (perf record) sees only that setting's code.
+int profile(const char* setting)
+{
+    void (*applyScene)(AudioProcessor&) = nullptr;
+    if (std::strcmp(setting, "static") == 0)
+        applyScene = applyStaticScene;
+    else if (std::strcmp(setting, "heavy") == 0)
+        applyScene = applyHeavyScene;
+    else
+    {
+        std::fprintf(stderr, "veld_bench profile: unknown setting \"%s\" (static or heavy)\n", setting);
+        return 2;
+    }
+
+    NoisePool pool(poolBlocks, blockSize, 12345u);
+    auto processor = makeProcessorFor(applyScene);
+    double seconds = 0.0;
+    while (seconds < 10.0)
+        seconds += timeProductPass(*processor, pool);
+    return 0;
+}
+
 } // namespace
 } // namespace veld::bench
 
 // "veld_bench wave-editor" prints only the wave editor's section, "veld_bench main-editor" only the
-// main editor's.
+// main editor's; "veld_bench profile static|heavy" runs one setting for a profiler.
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -590,6 +613,8 @@ int main(int argc, char** argv)
         table.print();
         return 0;
     }
+    if (argc > 1 && std::strcmp(argv[1], "profile") == 0)
+        return veld::bench::profile(argc > 2 ? argv[2] : "");
     veld::bench::run();
     return 0;
 }
