@@ -110,9 +110,11 @@ check() {
         seconds=$(echo "$start $(date +%s.%N)" | awk '{ printf "%.1f", $2 - $1 }')
         if result=$(python3 "$HERE/compare_wav.py" "$WORK/$label.wav" "$WORK/$ref.wav" "$TOLERANCE"); then
             echo "ok    $label: $result; render ${seconds} s"
-        # One LV2 render in a loaded run once differed from the reference from some point on while
-        # every render before and after matched exactly; until that is understood, a render that
-        # differs is made once more, and both results are printed.
+        # Ardour's export now and then spoils a render on its own: one LV2 render in a loaded run
+        # differed from some point on, a VST3 render came out shifted, and LXVST and LV2 renders
+        # have held one garbage value in the right channel every 2048 frames of the export, every
+        # other sample exact (the count and places of the differences, printed below, show which).
+        # A render that differs is made once more, and both results are printed.
         elif echo "  $label differed ($result); rendering it once more" \
             && host_render "$WORK/$label.wav" "$type" "$id" "$params" \
             && result=$(python3 "$HERE/compare_wav.py" "$WORK/$label.wav" "$WORK/$ref.wav" "$TOLERANCE"); then

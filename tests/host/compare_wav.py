@@ -60,14 +60,24 @@ def main():
               f"{channels_b} channels x {len(b) // channels_b} frames")
         return 1
     worst, where, peak = 0.0, 0, 0.0
+    beyond = []  # positions past the tolerance
     for i, (x, y) in enumerate(zip(a, b)):
         difference = abs(x - y)
         if difference > worst or difference != difference:
             worst, where = difference, i
+        if not difference <= tolerance:
+            beyond.append(i)
         peak = max(peak, abs(y))
     frame, channel = divmod(where, channels_a)
-    print(f"max difference {worst:.3g} at frame {frame}, channel {channel}; "
-          f"{len(a) // channels_a} frames, reference peak {peak:.3g}")
+    summary = (f"max difference {worst:.3g} at frame {frame}, channel {channel}; "
+               f"{len(a) // channels_a} frames, reference peak {peak:.3g}")
+    if beyond:
+        # Where the differences lie tells a change in the signal from a few bad samples.
+        channels = sorted({i % channels_a for i in beyond})
+        frames = [i // channels_a for i in beyond[:4]]
+        summary += (f"; {len(beyond)} samples past the tolerance, in channel(s) "
+                    f"{', '.join(map(str, channels))}, the first at frames {', '.join(map(str, frames))}")
+    print(summary)
     return 0 if worst <= tolerance else 1
 
 
