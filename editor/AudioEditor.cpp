@@ -110,7 +110,7 @@ AudioEditor::AudioEditor(AudioProcessor& processorToUse) : AudioEditorBase(proce
     addWaveControl();
     addWaveToolbar();
     zoomControl = new ZoomControl(this, [this](int percent) { setZoom(percent); });
-    zoomControl->setTopLeftPosition(262, 448);
+    zoomControl->setTopLeftPosition(262, 449);
     getBackgroundPanel().addAndMakeVisible(zoomControl);
     addAboutScreen();
 

@@ -190,16 +190,19 @@ void drawBottomBar(juce::Graphics& g, const Typefaces& fonts)
     const auto menu = layout::interpolationMenu;
     sectionCaption(g, fonts, "LFO", { 12.0f, (float) menu.y, 32.0f, 15.0f });
 
+    // A master display writes its value at the bottom of its area, so its well sits two points
+    // lower than the area, around the text, and the caption stands on the value's baseline. The
+    // wells and captions of the bar share one centre line with the interpolation menu.
     const auto display = [&](juce::Point<int> at, int width, const juce::String& name) {
-        drawWell(g, { at.x - 4, at.y - 1, width + 6, layout::masterDisplayHeight + 2 }, 2.5f, juce::Colour(0xFFF1EEE9));
-        caption(g, fonts, name, { (float) at.x - 64.0f, (float) at.y, 56.0f, 16.0f }, juce::Justification::centredRight);
+        drawWell(g, { at.x - 4, at.y + 1, width + 6, layout::masterDisplayHeight + 2 }, 2.5f, juce::Colour(0xFFF1EEE9));
+        caption(g, fonts, name, { (float) at.x - 64.0f, (float) at.y, 56.0f, 16.0f }, juce::Justification::bottomRight);
     };
     display({ layout::masterPanDisplay.x, layout::masterPanDisplay.y }, layout::masterPanWidth, "Pan");
     display({ layout::masterVolumeDisplay.x, layout::masterVolumeDisplay.y }, layout::masterVolumeWidth, "Volume");
     const auto zoom = layout::zoomControl;
     drawWell(g, { zoom.x - 3, zoom.y - 1, layout::zoomWidth + 6, layout::zoomHeight + 2 }, 2.5f, juce::Colour(0xFFF1EEE9));
     sectionCaption(g, fonts, "ZOOM", { (float) zoom.x - 52.0f, (float) zoom.y, 44.0f, 16.0f }, juce::Justification::centredRight);
-    sectionCaption(g, fonts, "MASTER", { 690.0f, (float) layout::masterPanDisplay.y, 66.0f, 16.0f }, juce::Justification::centredRight);
+    sectionCaption(g, fonts, "MASTER", { 690.0f, (float) layout::masterPanDisplay.y + 2.0f, 66.0f, 16.0f }, juce::Justification::centredRight);
 }
 
 // The information line's text starts right at its left edge, so its box reaches a little further.

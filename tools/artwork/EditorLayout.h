@@ -54,7 +54,7 @@ constexpr int matrixCellWidth = 30, matrixCellHeight = 11;
 constexpr Point interpolationMenu { 47, 449 };
 constexpr Point masterPanDisplay { 795, 447 };
 // The editor's zoom: three segments of 34 points.
-constexpr Point zoomControl { 262, 448 };
+constexpr Point zoomControl { 262, 449 };
 constexpr int zoomWidth = 102, zoomHeight = 16;
 constexpr int masterPanWidth = 25;
 constexpr Point masterVolumeDisplay { 907, 447 };
