@@ -45,7 +45,7 @@ void StaticFloor::process(float* left, float* right, int32_t n)
     for (int32_t i = 0; i < n; ++i)
     {
         const Stereo x = stereoOfFloats(left[i], right[i]);
-        storeFloats(svfStereoStep<LowTap>(s3, svfStereoStep<LowTap>(s2, svfStereoStep<LowTap>(s1, x, f1, q1), f2, q2), f3, q3), left[i], right[i]);
+        storeFloats(svfRecursion<LowTap>(s3, svfStereoStep<LowTap>(s2, svfStereoStep<LowTap>(s1, x, f1, q1), f2, q2), f3, q3), left[i], right[i]);
     }
 
     split(s1, stages[0][0], stages[0][1]);
@@ -62,7 +62,7 @@ void StaticFloor::processStageByStage(float* left, float* right, int32_t n)
         const Stereo f(k.f[s]), q(k.q[s]);
         StereoSvfState state = stereo(stages[s][0], stages[s][1]);
         for (int32_t i = 0; i < n; ++i)
-            storeFloats(svfStereoStep<LowTap>(state, stereoOfFloats(left[i], right[i]), f, q), left[i], right[i]);
+            storeFloats(svfRecursion<LowTap>(state, stereoOfFloats(left[i], right[i]), f, q), left[i], right[i]);
         split(state, stages[s][0], stages[s][1]);
     }
 }
@@ -74,7 +74,7 @@ void StaticFloor::processPairFused(float* left, float* right, int32_t n)
 
     StereoSvfState s1 = stereo(stages[0][0], stages[0][1]);
     for (int32_t i = 0; i < n; ++i)
-        storeFloats(svfStereoStep<LowTap>(s1, stereoOfFloats(left[i], right[i]), f1, q1), left[i], right[i]);
+        storeFloats(svfRecursion<LowTap>(s1, stereoOfFloats(left[i], right[i]), f1, q1), left[i], right[i]);
     split(s1, stages[0][0], stages[0][1]);
 
     StereoSvfState s2 = stereo(stages[1][0], stages[1][1]);
@@ -82,7 +82,7 @@ void StaticFloor::processPairFused(float* left, float* right, int32_t n)
     for (int32_t i = 0; i < n; ++i)
     {
         const Stereo x = stereoOfFloats(left[i], right[i]);
-        storeFloats(svfStereoStep<LowTap>(s3, svfStereoStep<LowTap>(s2, x, f2, q2), f3, q3), left[i], right[i]);
+        storeFloats(svfRecursion<LowTap>(s3, svfStereoStep<LowTap>(s2, x, f2, q2), f3, q3), left[i], right[i]);
     }
     split(s2, stages[1][0], stages[1][1]);
     split(s3, stages[2][0], stages[2][1]);
@@ -114,9 +114,9 @@ void HeavyFloor::process(float* left, float* right, const float* const cutoff[2]
             const Stereo in = stereoOfFloats(inL, inR);
             float l = 0.0f, r = 0.0f;
             if (f == 0)
-                storeFloats(svfStereoStep<LowTap>(st[1], svfStereoStep<LowTap>(st[0], in, Stereo(f1), Stereo(q1)), Stereo(f2), Stereo(q2)), l, r);
+                storeFloats(svfRecursion<LowTap>(st[1], svfStereoStep<LowTap>(st[0], in, Stereo(f1), Stereo(q1)), Stereo(f2), Stereo(q2)), l, r);
             else
-                storeFloats(svfStereoStep<BandTap>(st[1], svfStereoStep<BandTap>(st[0], in, Stereo(f1), Stereo(q1)), Stereo(f2), Stereo(q2)), l, r);
+                storeFloats(svfRecursion<BandTap>(st[1], svfStereoStep<BandTap>(st[0], in, Stereo(f1), Stereo(q1)), Stereo(f2), Stereo(q2)), l, r);
             outL += l;
             outR += r;
         }

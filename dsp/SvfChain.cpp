@@ -126,7 +126,10 @@ struct SvfChain::RunningChain
             Stereo f(s[k].f), q(s[k].q);
             if constexpr (varying)
                 f = Stereo(fs[k][offset]), q = Stereo(qs[k][offset]);
-            x = svfStereoStep(s[k].tap, states[k], x, f, q);
+            x = svfRecursion(s[k].tap, states[k], x, f, q);
+            // The next stage reads this one's float output; the last is rounded once, as it is stored.
+            if (k + 1 < stageCount)
+                x = roundedToFloats(x);
         }
         storeFloats(x, l, r);
     }

@@ -46,6 +46,7 @@ inline Stereo roundedToFloats(const Stereo& x)
     return _mm_cvtps_pd(_mm_cvtpd_ps(x));
 }
 
+// Each lane rounded to the float it stores, as svfStep returns it.
 inline void storeFloats(const Stereo& x, float& left, float& right)
 {
     const __m128 pair = _mm_cvtpd_ps(x);
@@ -58,11 +59,6 @@ template <typename Tap>
 inline Stereo svfStereoStep(StereoSvfState& state, const Stereo& x, const Stereo& f, const Stereo& q)
 {
     return roundedToFloats(svfRecursion<Tap>(state, x, f, q));
-}
-
-inline Stereo svfStereoStep(SvfTap tap, StereoSvfState& state, const Stereo& x, const Stereo& f, const Stereo& q)
-{
-    return roundedToFloats(svfRecursion(tap, state, x, f, q));
 }
 
 } // namespace veld::kernel
