@@ -16,6 +16,25 @@ void PluginAudioProcessor::setPlayHead(juce::AudioPlayHead* host)
     AudioProcessor::setPlayHead(host != nullptr ? &playHead : nullptr);
 }
 
+void PluginAudioProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
+{
+    playHead.prepare(sampleRate);
+    AudioProcessor::prepareToPlay(sampleRate, samplesPerBlock);
+}
+
+void PluginAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    AudioProcessor::processBlock(buffer, midi);
+    playHead.blockProcessed(buffer.getNumSamples());
+}
+
+void PluginAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    playHead.getPosition();
+    AudioProcessor::processBlockBypassed(buffer, midi);
+    playHead.blockProcessed(buffer.getNumSamples());
+}
+
 juce::AudioProcessorEditor* PluginAudioProcessor::createProductEditor() { return new AudioEditor(*this); }
 
 } // namespace veld

@@ -18,11 +18,17 @@ public:
     void setPlayHead(juce::AudioPlayHead* host) override;
     bool hasEditor() const override { return true; }
 
+    void prepareToPlay(double sampleRate, int samplesPerBlock) override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // A bypassed block still takes in the host's report and moves a carried one on.
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
 protected:
     juce::AudioProcessorEditor* createProductEditor() override;
 
 private:
-    HostPlayHead playHead;
+    // JUCE's LV2 wrapper is the one that forgets the host's transport between reports.
+    HostPlayHead playHead { wrapperType == wrapperType_LV2 };
     // Decoded while the host is still busy loading, ready for the first editor.
     juce::SharedResourcePointer<Artwork::DecodedPictures> pictures;
 };
