@@ -35,6 +35,25 @@ void PluginAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer
     playHead.blockProcessed(buffer.getNumSamples());
 }
 
+void PluginAudioProcessor::tellHostEveryValue()
+{
+    const auto details = ChangeDetails().withProgramChanged(true);
+
+    // A VST 2.4 host reads current values and records every value it is sent as automation; it
+    // is asked to refresh its display instead.
+    if (wrapperType == wrapperType_VST)
+    {
+        updateHostDisplay(details.withParameterInfoChanged(true));
+        return;
+    }
+
+    // VST3: into the controller and to the host as edits without a gesture; LV2: out with the
+    // wrapper's parameter report in the next block.
+    for (int32_t index = 0; index < getParameterCount(); ++index)
+        sendParamChangeMessageToListeners(index, getParameterObject(index)->getValue());
+    updateHostDisplay(details);
+}
+
 juce::AudioProcessorEditor* PluginAudioProcessor::createProductEditor() { return new AudioEditor(*this); }
 
 } // namespace veld
