@@ -1,5 +1,6 @@
 // The host transport the plug-in formats hand to the processor (HostPlayHead).
 
+#include "AllocationGuard.h"
 #include "HostStandIns.h"
 #include "plugin/PluginAudioProcessor.h"
 
@@ -237,7 +238,11 @@ TEST(HostPlayHead, Lv2BuildFollowsAHostThatReportsOnlyChangesLikeOneThatReportsE
 
         test::fill(a, test::Signal::noise, random);
         b.makeCopyOf(a);
-        plugin.processBlock(a, midi);
+        {
+            test::AllocationGuard guard; // the report is carried without a heap
+            plugin.processBlock(a, midi);
+            ASSERT_EQ(guard.count(), 0) << "block " << block;
+        }
         reference.processBlock(b, midi);
         everyBlock->advance(blockSize, rate);
 
