@@ -46,7 +46,8 @@ cleanup() {
     done
     if [ $status -ne 0 ]; then
         for log in jackd jalv; do
-            [ -s "$WORK/$log.log" ] && { echo "--- $log:" >&2; tail -n 20 "$WORK/$log.log" >&2; }
+            # (less jalv's list of the plug-in's 1284 parameter values)
+            [ -s "$WORK/$log.log" ] && { echo "--- $log:" >&2; grep -v '^veldmark_morvane2_p[0-9]* = ' "$WORK/$log.log" | tail -n 20 >&2; }
         done
     fi
     rm -rf "$WORK"
