@@ -58,6 +58,8 @@ trap 'exit 130' INT TERM HUP
 
 # jalv finds the bundle through LV2_PATH and keeps its settings under HOME; this run has its own.
 export HOME="$WORK/home" LV2_PATH="$WORK/lv2" JACK_DEFAULT_SERVER="veld-jalv-$$"
+# No window is opened; without a display the run does not depend on one that may go away.
+unset DISPLAY
 mkdir -p "$HOME" "$LV2_PATH"
 cp -r "$BUNDLE" "$LV2_PATH/"
 

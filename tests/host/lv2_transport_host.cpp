@@ -238,6 +238,9 @@ int main(int argc, char** argv)
     if (mode != "changes" && mode != "beat" && mode != "every")
         fail("the mode must be changes, beat or every, not '" + mode + "'");
     const bool withBeat = mode == "beat", everyBlock = mode == "every";
+    // No window is opened: the plug-in's framework would otherwise tie the run to whatever X
+    // display the environment names, and end with it.
+    unsetenv("DISPLAY");
     const int program = programIndex(renderer, programName);
 
     char folderTemplate[] = "/tmp/veld-lv2-host-XXXXXX";
