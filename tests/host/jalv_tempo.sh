@@ -9,8 +9,11 @@
 # A private JACK server with the dummy driver (48000 Hz, blocks of 512) runs jalv, given the program's
 # preset on its console, and veld_jack_tempo_capture, which is the timebase master at 90 BPM, plays a 1 kHz sine
 # into jalv and records jalv's output, both placed by the transport's frame. The envelopes are
-# compared by tremolo_compare.py: periods within 1 %, phase within one block (10.7 ms); the
-# capture and the render start at the same song frame, so the phase is expected to be 0.
+# compared by tremolo_compare.py after the first 20 ms: periods within 1 %, phase within 2 ms. The
+# capture and the render start at the same song frame, so the phase is expected to be 0; on a quiet
+# machine every block after the first (where the plug-in's smoothed volume settles from the
+# stopped transport before) is equal bit for bit, but cycles lost to xruns make that a measure,
+# not a requirement.
 # Everything runs under a time limit, and the server and jalv are stopped on every way out.
 set -eu
 

@@ -4,10 +4,13 @@
 
 usage: tremolo_compare.py CAPTURE.wav REFERENCE.wav [MAX_SHIFT_MS]
 
-Both are 32-bit float stereo WAVs of the same song from position 0, sample for sample. Passes when
-the periods agree within 1 % and the capture is shifted from the reference by at most MAX_SHIFT_MS
-(default 10.7: one block of 512 samples at 48000 Hz) with the envelopes' shapes matching
-(correlation at that shift at least 0.99). Prints the measurements either way.
+Both are 32-bit float stereo WAVs of the same song from position 0, sample for sample (samples
+that are NaN were not captured and are left out). Passes when the periods agree within 1 % and the
+capture is shifted from the reference by at most MAX_SHIFT_MS (default 2, under 1 % of a period at
+any tempo the test uses; the capture is placed by the transport's frame, so a correct plug-in is
+shifted by 0 and only the transients after the start and after an xrun move the estimate) with the
+envelopes' shapes matching (correlation at that shift at least 0.99). Prints the measurements, and
+how many blocks of 512 are equal bit for bit, either way.
 """
 
 import math
@@ -15,6 +18,9 @@ import struct
 import sys
 
 WINDOW_MS = 1.0
+# The plug-in ran before the transport started (stopped, silent input); its smoothed volume takes
+# the first block to settle where a fresh render starts settled. Envelopes are compared after it.
+SETTLE_MS = 20.0
 
 
 def fail(message):
@@ -99,14 +105,21 @@ def period_ms(env):
 def main():
     if len(sys.argv) not in (3, 4):
         fail("usage: tremolo_compare.py CAPTURE.wav REFERENCE.wav [MAX_SHIFT_MS]")
-    max_shift = float(sys.argv[3]) if len(sys.argv) == 4 else 512 / 48.0
+    max_shift = float(sys.argv[3]) if len(sys.argv) == 4 else 2.0
     rate, cl, cr = read_wav(sys.argv[1])
     ref_rate, rl, rr = read_wav(sys.argv[2])
     if rate != ref_rate or len(cl) != len(rl):
         fail(f"the capture ({len(cl)} frames at {rate} Hz) and the reference ({len(rl)} at {ref_rate} Hz) differ in length or rate")
     largest = max([abs(a - b) for a, b in zip(cl, rl) if a == a] + [abs(a - b) for a, b in zip(cr, rr) if a == a] + [0.0])
 
-    captured, reference = envelope(rate, cl, cr), envelope(rate, rl, rr)
+    block = 512
+    blocks = len(cl) // block
+    equal_blocks = sum(1 for b in range(blocks)
+                       if cl[b * block:(b + 1) * block] == rl[b * block:(b + 1) * block]
+                       and cr[b * block:(b + 1) * block] == rr[b * block:(b + 1) * block])
+
+    settle = int(SETTLE_MS / WINDOW_MS)
+    captured, reference = envelope(rate, cl, cr)[settle:], envelope(rate, rl, rr)[settle:]
     captured_period, reference_period = period_ms(captured), period_ms(reference)
     if reference_period is None:
         fail("the reference has no repeating envelope; is the program a tremolo?")
@@ -121,7 +134,8 @@ def main():
     shift_ms = (refine(scores, best) - reach) * WINDOW_MS
     print(f"tremolo_compare: period {captured_period:.2f} ms captured, {reference_period:.2f} ms in the reference; "
           f"capture shifted by {shift_ms:+.2f} ms ({shift_ms / reference_period * 360:+.1f} degrees), "
-          f"envelope correlation {scores[best]:.4f}; largest sample difference {largest:.3g}")
+          f"envelope correlation {scores[best]:.4f}; largest sample difference {largest:.3g}, "
+          f"{equal_blocks} of {blocks} blocks of 512 equal bit for bit")
 
     problems = []
     if abs(captured_period - reference_period) > 0.01 * reference_period:
