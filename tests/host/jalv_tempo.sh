@@ -93,6 +93,7 @@ kill -0 "$JALV" 2>/dev/null || { echo "jalv_tempo: jalv quit on the preset $PRES
 
 timeout $((SECONDS_OF_SONG * 3 + 20)) "$CAPTURE" 90 "$SECONDS_OF_SONG" veld_jalv "$WORK/in.wav" "$WORK/captured.wav" ||
     { echo "jalv_tempo: the capture failed" >&2; exit 1; }
-"$MORVANE_RENDER" --tempo 90 --program "$PROGRAM" --block 512 "$WORK/in.wav" "$WORK/reference.wav" 2>/dev/null
+"$MORVANE_RENDER" --tempo 90 --program "$PROGRAM" --block 512 "$WORK/in.wav" "$WORK/reference.wav" 2>"$WORK/render.log" ||
+    { echo "jalv_tempo: morvane-render failed: $(cat "$WORK/render.log")" >&2; exit 1; }
 python3 "$HERE/tremolo_compare.py" "$WORK/captured.wav" "$WORK/reference.wav"
 echo "jalv_tempo: jalv with $PRESET (program $PROGRAM, Tremolo) follows 90 BPM like morvane-render"
