@@ -50,7 +50,7 @@ cleanup() {
     if [ $status -ne 0 ]; then
         for log in jackd jalv; do
             # (less jalv's list of the plug-in's 1284 parameter values)
-            [ -s "$WORK/$log.log" ] && { echo "--- $log:" >&2; grep -v '^veldmark_morvane2_p[0-9]* = ' "$WORK/$log.log" | tail -n 20 >&2; }
+            [ -s "$WORK/$log.log" ] && { echo "--- $log:" >&2; grep -v 'veldmark_morvane2_p[0-9]* = ' "$WORK/$log.log" | tail -n 20 >&2; }
         done
     fi
     rm -rf "$WORK"
