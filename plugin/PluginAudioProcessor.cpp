@@ -16,6 +16,44 @@ void PluginAudioProcessor::setPlayHead(juce::AudioPlayHead* host)
     AudioProcessor::setPlayHead(host != nullptr ? &playHead : nullptr);
 }
 
+void PluginAudioProcessor::prepareToPlay(double sampleRate, int samplesPerBlock)
+{
+    playHead.prepare(sampleRate);
+    AudioProcessor::prepareToPlay(sampleRate, samplesPerBlock);
+}
+
+void PluginAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    AudioProcessor::processBlock(buffer, midi);
+    playHead.blockProcessed(buffer.getNumSamples());
+}
+
+void PluginAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    playHead.getPosition();
+    AudioProcessor::processBlockBypassed(buffer, midi);
+    playHead.blockProcessed(buffer.getNumSamples());
+}
+
+void PluginAudioProcessor::tellHostEveryValue()
+{
+    const auto details = ChangeDetails().withProgramChanged(true);
+
+    // A VST 2.4 host reads current values and records every value it is sent as automation; it
+    // is asked to refresh its display instead.
+    if (wrapperType == wrapperType_VST)
+    {
+        updateHostDisplay(details.withParameterInfoChanged(true));
+        return;
+    }
+
+    // VST3: into the controller and to the host as edits without a gesture; LV2: out with the
+    // wrapper's parameter report in the next block.
+    for (int32_t index = 0; index < getParameterCount(); ++index)
+        sendParamChangeMessageToListeners(index, getParameterObject(index)->getValue());
+    updateHostDisplay(details);
+}
+
 juce::AudioProcessorEditor* PluginAudioProcessor::createProductEditor() { return new AudioEditor(*this); }
 
 } // namespace veld

@@ -34,6 +34,13 @@ public:
     // The engine alone has no editor: the deliverables' processors bring theirs.
     bool hasEditor() const override { return false; }
 
+    // How long the filters ring on after the input stops, so that hosts that stop processing in
+    // silence do not cut the ring off. The longest is both filters in series at the lowest cutoff
+    // and the highest resonance: 120 dB below its peak about 11.1 s after a full-scale burst, at
+    // any sample rate; a little more is reported.
+    static constexpr double tailSeconds = 12.0;
+    double getTailLengthSeconds() const override { return tailSeconds; }
+
     void prepareBlock(int32_t numSamples) override;
     void processSubBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int32_t start, int32_t length) override;
     void respond(const Event& event) override;

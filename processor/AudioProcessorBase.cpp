@@ -311,6 +311,8 @@ void AudioProcessorBase::loadProgram(int32_t index, bool force)
     const int32_t count = std::min(parameterCount, Document::valueCount);
     for (int32_t i = 0; i < count; ++i)
         setParameterValue(i, document->getValue(index, i), force);
+
+    programValuesApplied();
 }
 
 void AudioProcessorBase::setCurrentProgram(int index)

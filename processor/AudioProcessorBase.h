@@ -126,6 +126,10 @@ protected:
     virtual void processSubBlock(juce::AudioSampleBuffer& buffer, juce::MidiBuffer& midi, int32_t start, int32_t length) = 0;
     virtual void endBlock(int32_t numSamples);
 
+    // After a program's values have been applied (a program change, a state load): values the host
+    // did not set. Runs on the thread that changed the program, which may be the audio thread.
+    virtual void programValuesApplied() {}
+
     // The product's editor for this processor; none by default. An editor that is a
     // ParameterListener, or a ParameterListenerOwner for the listener it owns, receives every
     // parameter change until it disconnects that listener.

@@ -1,4 +1,5 @@
 #include "AllocationGuard.h"
+#include "HostStandIns.h"
 #include "TestProcessor.h"
 #include "dsp/Osc.h"
 #include "dsp/Wave.h"
@@ -232,6 +233,44 @@ TEST(ProductProcessor, InitWithFiltersOffPassesTheInput)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 600; ++i)
             ASSERT_EQ(buffer.getSample(c, i), original.getSample(c, i)) << c << ":" << i;
+}
+
+TEST(ProductProcessor, ReportedTailCoversTheLongestRingOfTheFilters)
+{
+    // Both filters in series at the lowest cutoff and the highest resonance, for each kind of stage
+    // that rings: a full-scale burst, then silence for the tail the host is told.
+    namespace P = ParameterIndex;
+    for (auto type : { FilterType::lp12, FilterType::lp24, FilterType::bp24 })
+    {
+        for (double rate : { 44100.0, 96000.0 })
+        {
+            AudioProcessor processor;
+            processor.setCurrentProgram(31); // "Init": every LFO off
+            const float typeValue = ((float) type + 0.5f) / (float) FilterType::count;
+            for (auto [index, value] : { std::pair { P::filterRouting, 0.0f }, { P::filter1Type, typeValue },
+                                         { P::filter2Type, typeValue }, { P::filter1Cutoff, 0.0f },
+                                         { P::filter2Cutoff, 0.0f }, { P::filter1Res, 1.0f }, { P::filter2Res, 1.0f } })
+                processor.setParameter(index, value);
+            processor.setRateAndBufferSizeDetails(rate, 512);
+            processor.prepareToPlay(rate, 512);
+
+            juce::Random random(11);
+            juce::AudioBuffer<float> buffer(2, 512);
+            juce::MidiBuffer midi;
+            float peak = 0.0f, last = 0.0f;
+            const int burst = (int) (0.5 * rate) / 512, tail = (int) (processor.getTailLengthSeconds() * rate) / 512;
+            for (int block = 0; block < burst + tail; ++block)
+            {
+                test::fill(buffer, block < burst ? test::Signal::noise : test::Signal::silence, random);
+                processor.processBlock(buffer, midi);
+                if (block == burst + tail - 1)
+                    last = test::peakOf(buffer); // the tail's last block
+                else
+                    peak = std::max(peak, test::peakOf(buffer));
+            }
+            EXPECT_LT(last, peak * 1.0e-6f) << "type " << (int) type << " at " << rate << " Hz";
+        }
+    }
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE

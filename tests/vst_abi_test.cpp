@@ -7,10 +7,13 @@
 #include "plugin/vst2sdk/pluginterfaces/vst2.x/aeffectx.h"
 #include "processor/AudioProcessor.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -27,6 +30,8 @@ struct HostState
 {
     VstTimeInfo time {};
     int timeQueries = 0;
+    // Asked from the plug-in's message thread as well.
+    std::atomic<int> displayUpdates { 0 }, automatedValues { 0 };
 };
 
 HostState host;
@@ -40,6 +45,12 @@ intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float)
         case audioMasterGetTime:
             ++host.timeQueries;
             return reinterpret_cast<intptr_t>(&host.time);
+        case audioMasterUpdateDisplay:
+            ++host.displayUpdates;
+            return 1;
+        case audioMasterAutomate:
+            ++host.automatedValues;
+            return 0;
         default:
             return 0;
     }
@@ -358,4 +369,28 @@ TEST_F(VstModule, ProcessesStereoBlocksWithTheHostsTransportLikeTheProcessorItse
     EXPECT_EQ(host.timeQueries, blocks);
     EXPECT_GT(energy, 1.0); // the effect let something through
     dispatch(effMainsChanged, 0, 0);
+}
+
+TEST_F(VstModule, AProgramChangeOrAStateLoadAsksTheHostToShowTheNewValuesWithoutAutomatingThem)
+{
+    // The plug-in's message thread tells the host; give it a second at most.
+    const auto displayUpdatedSince = [](int before) {
+        for (int wait = 0; wait < 100 && host.displayUpdates.load() == before; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return host.displayUpdates.load() > before;
+    };
+
+    const auto automatedBefore = host.automatedValues.load();
+    int updates = host.displayUpdates.load();
+    dispatch(effSetProgram, 0, 3);
+    EXPECT_TRUE(displayUpdatedSince(updates));
+    EXPECT_EQ(effect->getParameter(effect, 0), veld::AudioProcessor().getDocument().getValue(3, 0));
+
+    const auto state = chunk(false);
+    ASSERT_FALSE(state.empty());
+    dispatch(effSetProgram, 0, 0);
+    updates = host.displayUpdates.load();
+    dispatch(effSetChunk, 0, (intptr_t) state.size(), (void*) state.data());
+    EXPECT_TRUE(displayUpdatedSince(updates));
+    EXPECT_EQ(host.automatedValues.load(), automatedBefore);
 }

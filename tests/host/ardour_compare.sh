@@ -9,8 +9,9 @@
 # parameters) with a few parameters set. Outputs must agree within TOLERANCE (default 1e-4).
 #
 # What Ardour's transport looks like to a plug-in, and how the references reproduce it:
-# - The export plays at 120 BPM from position 0 in blocks of 1024 samples; the first block of
-#   the take starts 256 samples in (Ardour runs 768 samples of pre-roll first).
+# - The export plays at the session's tempo (120 BPM, and 90 BPM for a second set of renders) from
+#   position 0 in blocks of 1024 samples; the first block of the take starts 256 samples in
+#   (Ardour runs 768 samples of pre-roll first).
 # - To VST 2.4 and VST3 plug-ins Ardour reports the song position in whole ticks of 1/1920
 #   quarter note, rounded; 1024 samples are 81.92 ticks, so the position the plug-in reads is off
 #   by up to half a tick (6 samples) at each block, and the LFOs follow it. The reference renders
@@ -68,28 +69,29 @@ sox -R -n -r 48000 -c 2 -b 32 -e floating-point "$WORK/in.wav" synth 10 pinknois
 sox "$WORK/in.wav" "$WORK/padded.wav" pad ${PAD}s 0
 sox "$WORK/in.wav" "$WORK/padded-preroll.wav" pad $((PAD + PREROLL))s 0
 
-# reference NAME KIND [--set I=V ...]: KIND exact or ticks
+# reference NAME KIND TEMPO [--set I=V ...]: KIND exact or ticks
 reference() {
-    name=$1 kind=$2
-    shift 2
+    name=$1 kind=$2 tempo=$3
+    shift 3
     if [ "$kind" = ticks ]; then
-        "$MORVANE_RENDER" --program 0 --block 1024 --ticks 1920 --position "$(echo "$PREROLL" | awk '{ print -$1 * 2 / 48000 }')" \
+        "$MORVANE_RENDER" --program 0 --block 1024 --tempo "$tempo" --ticks 1920 \
+            --position "$(echo "$PREROLL $tempo" | awk '{ print -$1 * $2 / (60 * 48000) }')" \
             "$@" "$WORK/padded-preroll.wav" "$WORK/$name-full.wav" >/dev/null
         python3 "$HERE/trim_wav.py" "$WORK/$name-full.wav" "$WORK/$name.wav" $((PAD + PREROLL))
     else
-        "$MORVANE_RENDER" --program 0 --block 1024 "$@" "$WORK/padded.wav" "$WORK/$name-full.wav" >/dev/null
+        "$MORVANE_RENDER" --program 0 --block 1024 --tempo "$tempo" "$@" "$WORK/padded.wav" "$WORK/$name-full.wav" >/dev/null
         python3 "$HERE/trim_wav.py" "$WORK/$name-full.wav" "$WORK/$name.wav" $PAD
     fi 2>/dev/null
 }
 
-# host_render OUT TYPE ID PARAMS: one render, tried again when Ardour fails on its own
+# host_render OUT TYPE ID PARAMS [TEMPO]: one render, tried again when Ardour fails on its own
 host_render() {
-    out=$1 type=$2 id=$3 params=$4
+    out=$1 type=$2 id=$3 params=$4 tempo=${5:-120}
     frames=$(soxi -s "$WORK/in.wav")
     attempt=1
     while [ $attempt -le 3 ]; do
         rm -f "$out"
-        if timeout -k 10 60 "$RENDER_SCRIPT" "$WORK/in.wav" "$out" "$type" "$id" "$params" >"$WORK/render.log" 2>&1 \
+        if TEMPO=$tempo timeout -k 10 60 "$RENDER_SCRIPT" "$WORK/in.wav" "$out" "$type" "$id" "$params" >"$WORK/render.log" 2>&1 \
             && [ -f "$out" ] && [ "$(soxi -s "$out" 2>/dev/null)" = "$frames" ]; then
             return 0
         fi
@@ -102,11 +104,11 @@ host_render() {
 
 failures=0
 retried=0
-# check LABEL TYPE ID PARAMS REFERENCE
+# check LABEL TYPE ID PARAMS REFERENCE [TEMPO]
 check() {
-    label=$1 type=$2 id=$3 params=$4 ref=$5
+    label=$1 type=$2 id=$3 params=$4 ref=$5 tempo=${6:-120}
     start=$(date +%s.%N)
-    if host_render "$WORK/$label.wav" "$type" "$id" "$params"; then
+    if host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo"; then
         seconds=$(echo "$start $(date +%s.%N)" | awk '{ printf "%.1f", $2 - $1 }')
         if result=$(python3 "$HERE/compare_wav.py" "$WORK/$label.wav" "$WORK/$ref.wav" "$TOLERANCE"); then
             echo "ok    $label: $result; render ${seconds} s"
@@ -116,7 +118,7 @@ check() {
         # other sample exact (the count and places of the differences, printed below, show which).
         # A render that differs is made once more, and both results are printed.
         elif echo "  $label differed ($result); rendering it once more" \
-            && host_render "$WORK/$label.wav" "$type" "$id" "$params" \
+            && host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo" \
             && result=$(python3 "$HERE/compare_wav.py" "$WORK/$label.wav" "$WORK/$ref.wav" "$TOLERANCE"); then
             echo "ok    $label, second render: $result"
             retried=$((retried + 1))
@@ -131,9 +133,11 @@ check() {
 }
 
 PARAMS="0=0.3,1=0.6,37=0.7"      # Filter 1 Cutoff, Filter 1 Res., Master Pan
-reference exact exact
-reference ticks ticks
-reference ticks-params ticks --set 0=0.3 --set 1=0.6 --set 37=0.7
+reference exact exact 120
+reference ticks ticks 120
+reference ticks-params ticks 120 --set 0=0.3 --set 1=0.6 --set 37=0.7
+reference exact-90 exact 90
+reference ticks-90 ticks 90
 
 echo "Ardour renders compared with morvane-render (tolerance $TOLERANCE):"
 check lxvst-program0 LXVST Morvane2 "" ticks
@@ -141,6 +145,9 @@ check lxvst-params LXVST Morvane2 "$PARAMS" ticks-params
 check vst3-program0 VST3 Morvane2 "" ticks
 check vst3-params VST3 Morvane2 "$PARAMS" ticks-params
 check lv2-program0 LV2 urn:veldmark:morvane2 "" exact
+check lxvst-program0-90bpm LXVST Morvane2 "" ticks-90 90
+check vst3-program0-90bpm VST3 Morvane2 "" ticks-90 90
+check lv2-program0-90bpm LV2 urn:veldmark:morvane2 "" exact-90 90
 
 [ $retried -eq 0 ] || echo "$retried render(s) matched only when made again"
 [ $failures -eq 0 ] || { echo "$failures Ardour comparison(s) failed"; exit 1; }

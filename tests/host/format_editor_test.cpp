@@ -1,13 +1,19 @@
 // The VST3 and LV2 builds as a host opens them through JUCE's plug-in hosting, compiled into this
 // test alone: each reports an editor, opens it at 959 x 471 in a window on the display that
 // run_under_xvfb.sh provides, and closes it; a click on "150%" with the real pointer (xdotool)
-// makes the host's window 1439 x 707, and the zoom comes back with the saved state.
+// makes the host's window 1439 x 707, and the zoom comes back with the saved state. After a
+// program change by every path a host has, and after a state load, the host shows the values
+// the plug-in plays.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Last: its macros (None, Bool, Status, ...) would break the headers above.
 #include <X11/Xlib.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -84,6 +90,149 @@ juce::Rectangle<int> sizeAfterPicking150(juce::AudioPluginInstance& instance)
     return shown.editor->getLocalBounds();
 }
 
+// Everything the test hosts need, found in one place.
+std::unique_ptr<juce::AudioPluginInstance> createInstance(juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, fileOrIdentifier);
+    if (found.isEmpty())
+        return {};
+    juce::String error;
+    auto instance = format.createInstanceFromDescription(*found[0], 44100.0, 512, error);
+    if (instance != nullptr)
+        instance->prepareToPlay(44100.0, 512);
+    return instance;
+}
+
+juce::String vst3Bundle()
+{
+    // Morvane2.vst3/Contents/<architecture>/Morvane2.so
+    return juce::File(VELD_VST3_MODULE).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+}
+
+constexpr int parameterCount = 1284;
+
+// The factory programs' values, as the product's renderer saves them with its state (little-endian
+// words: a version, then 32 records of a version, a 24-byte name and 1284 values): what the
+// plug-in plays after loading one of them unchanged.
+std::vector<float> factoryValues(const juce::String& programName)
+{
+    static const juce::MemoryBlock document = [] {
+        const juce::TemporaryFile state(".state"), audio(".wav");
+        juce::ChildProcess render;
+        juce::MemoryBlock block;
+        if (render.start(juce::StringArray { VELD_RENDER_TOOL, "--seconds", "0.01", "--save-state",
+                                             state.getFile().getFullPathName(), audio.getFile().getFullPathName() })
+            && render.waitForProcessToFinish(30000) && render.getExitCode() == 0)
+            state.getFile().loadFileAsData(block);
+        return block;
+    }();
+
+    constexpr size_t recordSize = 28 + 4 * parameterCount;
+    for (size_t record = 4; record + recordSize <= document.getSize(); record += recordSize)
+    {
+        const auto* bytes = static_cast<const char*>(document.getData()) + record;
+        if (juce::String::fromUTF8(bytes + 4, (int) strnlen(bytes + 4, 24)) != programName)
+            continue;
+        std::vector<float> values(parameterCount);
+        for (int i = 0; i < parameterCount; ++i)
+        {
+            const auto bits = juce::ByteOrder::littleEndianInt(bytes + 28 + 4 * i);
+            std::memcpy(&values[(size_t) i], &bits, sizeof bits);
+        }
+        return values;
+    }
+    return {};
+}
+
+// The product's parameter index of a host parameter: VST3 hosts number them as the plug-in does,
+// with the program (and bypass) parameters after them; LV2 knows them by the URI ending "p<index>".
+int productIndex(juce::AudioProcessorParameter& parameter, int position)
+{
+    if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(&parameter))
+    {
+        const auto id = hosted->getParameterID();
+        if (id.containsChar(':'))
+            return id.contains(":p") ? id.fromLastOccurrenceOf(":p", false, false).getIntValue() : -1;
+    }
+    return position < parameterCount ? position : -1;
+}
+
+// Lets the message thread run a timer cycle or two and the host process a few blocks, as a host
+// does between a change and the next look at its values.
+void settle(juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    for (int round = 0; round < 3; ++round)
+    {
+        runMessageLoop(1);
+        buffer.clear();
+        instance.processBlock(buffer, midi);
+    }
+}
+
+// How many of the host's values differ from the ones the plug-in plays, once settled.
+int staleValues(juce::AudioPluginInstance& instance, const std::vector<float>& played)
+{
+    settle(instance);
+    if (played.size() != (size_t) parameterCount)
+        return -1;
+    int stale = 0, seen = 0;
+    const auto& parameters = instance.getParameters();
+    for (int position = 0; position < parameters.size(); ++position)
+    {
+        const int index = productIndex(*parameters[position], position);
+        if (index < 0)
+            continue;
+        ++seen;
+        if (std::abs(parameters[position]->getValue() - played[(size_t) index]) > 1.0e-6f)
+            ++stale;
+    }
+    return seen == parameterCount ? stale : -2;
+}
+
+int programNamed(juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (int program = 0; program < instance.getNumPrograms(); ++program)
+        if (instance.getProgramName(program) == name)
+            return program;
+    return -1;
+}
+
+// Parameters a user edits in the program before saving, with values no factory program has there:
+// cutoff and resonance of filter 1, a modulation depth, the master volume and a wave point's Y.
+const std::map<int, float> edits { { 0, 0.123f }, { 1, 0.234f }, { 14, 0.345f }, { 36, 0.456f }, { 85, 0.567f } };
+
+std::vector<float> edited(std::vector<float> values)
+{
+    for (const auto& [index, value] : edits)
+        if ((size_t) index < values.size())
+            values[(size_t) index] = value;
+    return values;
+}
+
+// A state saved by another instance at the named program, with the edits made by its host.
+juce::MemoryBlock editedState(juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier, const juce::String& name)
+{
+    juce::MemoryBlock state;
+    auto other = createInstance(format, fileOrIdentifier);
+    if (other == nullptr)
+        return state;
+    other->setCurrentProgram(programNamed(*other, name));
+    settle(*other);
+    const auto& parameters = other->getParameters();
+    for (int position = 0; position < parameters.size(); ++position)
+    {
+        const auto edit = edits.find(productIndex(*parameters[position], position));
+        if (edit != edits.end())
+            parameters[position]->setValueNotifyingHost(edit->second);
+    }
+    settle(*other);
+    other->getStateInformation(state);
+    return state;
+}
+
 juce::Rectangle<int> openedSize(juce::AudioPluginInstance& instance)
 {
     ShownEditor shown(instance);
@@ -149,4 +298,47 @@ TEST(FormatEditors, Lv2OpensItsEditor)
     EXPECT_TRUE(format.searchPathsForPlugins(juce::FileSearchPath(folder.getFullPathName()), true, false)
                     .contains("urn:veldmark:morvane2"));
     openAndClose(format, "urn:veldmark:morvane2");
+}
+
+TEST(HostView, Vst3HostSeesTheProgramAfterEveryKindOfProgramChange)
+{
+    juce::VST3PluginFormat format;
+    auto instance = createInstance(format, vst3Bundle());
+    ASSERT_NE(instance, nullptr);
+
+    // The host's program call.
+    instance->setCurrentProgram(2);
+    EXPECT_EQ(staleValues(*instance, factoryValues(instance->getProgramName(2))), 0);
+
+    // The "Program" parameter, set as a host's generic editor or automation lane sets it.
+    juce::AudioProcessorParameter* program = nullptr;
+    for (auto* parameter : instance->getParameters())
+        if (parameter->getName(64) == "Program")
+            program = parameter;
+    ASSERT_NE(program, nullptr);
+    program->setValueNotifyingHost(5.0f / 31.0f);
+    const auto fifth = instance->getProgramName(5);
+    EXPECT_EQ(staleValues(*instance, factoryValues(fifth)), 0);
+
+    // A state saved with edits to the program playing.
+    const auto state = editedState(format, vst3Bundle(), fifth);
+    instance->setStateInformation(state.getData(), (int) state.getSize());
+    EXPECT_EQ(staleValues(*instance, edited(factoryValues(fifth))), 0);
+}
+
+TEST(HostView, Lv2HostSeesThePresetAndTheLoadedState)
+{
+    juce::LV2PluginFormat format;
+    format.searchPathsForPlugins(juce::FileSearchPath(juce::File(VELD_LV2_BUNDLE).getParentDirectory().getFullPathName()), true, false);
+    auto instance = createInstance(format, "urn:veldmark:morvane2");
+    ASSERT_NE(instance, nullptr);
+
+    const int tremolo = programNamed(*instance, "Tremolo");
+    ASSERT_GE(tremolo, 0);
+    instance->setCurrentProgram(tremolo);
+    EXPECT_EQ(staleValues(*instance, factoryValues("Tremolo")), 0);
+
+    const auto state = editedState(format, "urn:veldmark:morvane2", "Tremolo");
+    instance->setStateInformation(state.getData(), (int) state.getSize());
+    EXPECT_EQ(staleValues(*instance, edited(factoryValues("Tremolo"))), 0);
 }
