@@ -2,6 +2,7 @@
 #include "HostStandIns.h"
 #include "processor/AudioProcessor.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -111,6 +112,73 @@ TEST_F(Renderer, MatchesTheProcessorSampleForSample)
             ASSERT_EQ(rendered.getSample(c, i), expected.getSample(c, i)) << c << ":" << i;
 }
 
+// A transport script: the host's reports at the blocks where they change, carried forward in
+// between (moving on from the report while playing, standing while stopped). Tremolo's volume LFO
+// is locked to the song position, so a wrong tempo or position shows in the output.
+TEST_F(Renderer, FollowsATransportScript)
+{
+    const double rate = 48000.0;
+    const int block = 512, blocks = 60;
+    const auto input = noise(2, block * blocks, 3);
+    ASSERT_TRUE(writeWav(folder.getChildFile("in.wav"), input, rate));
+
+    struct Line
+    {
+        int block;
+        bool playing;
+        double bpm, position, seconds;
+    };
+    const Line lines[] = { { 0, true, 90.0, 8.0, 5.0 + 1.0 / 3.0 },
+                           { 20, true, 90.0, 0.1, 0.1 },
+                           { 30, true, 140.5, 17.25, 11.0 },
+                           { 45, false, 60.0, 3.0, 2.0 },
+                           { 50, true, 60.0, 3.0, 2.0 } };
+    juce::String script = "# block boundaries of 512\n";
+    for (const auto& line : lines)
+    {
+        char text[160];
+        std::snprintf(text, sizeof(text), "%d %s %.17g %.17g %.17g  # a change\n\n", line.block * block, line.playing ? "play" : "\tstop",
+                      line.bpm, line.position, line.seconds);
+        script << text;
+    }
+    ASSERT_TRUE(folder.getChildFile("transport.txt").replaceWithText(script));
+
+    const auto run = runRenderer({ "--program", "8", "--block", juce::String(block), "--transport", path("transport.txt"), path("in.wav"),
+                                   path("out.wav") },
+                                 juce::ChildProcess::wantStdErr);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    veld::AudioProcessor processor;
+    veld::test::ScriptedPlayHead head;
+    processor.setPlayHead(&head);
+    processor.prepareToPlay(rate, block);
+    processor.setCurrentProgram(8);
+    ASSERT_EQ(processor.getProgramName(8), "Tremolo");
+    auto expected = input;
+    juce::MidiBuffer midi;
+    const Line* line = lines;
+    for (int b = 0; b < blocks; ++b)
+    {
+        if (line + 1 != std::end(lines) && line[1].block == b)
+            ++line;
+        const int since = (b - line->block) * block;
+        juce::AudioPlayHead::PositionInfo report;
+        report.setBpm(line->bpm);
+        report.setIsPlaying(line->playing);
+        report.setPpqPosition(line->playing ? line->position + (double) since * line->bpm / (60.0 * rate) : line->position);
+        report.setTimeInSeconds(line->playing ? line->seconds + (double) since / rate : line->seconds);
+        head.script(report);
+        juce::AudioBuffer<float> view(expected.getArrayOfWritePointers(), 2, b * block, block);
+        processor.processBlock(view, midi);
+    }
+
+    const auto rendered = readWav(folder.getChildFile("out.wav"));
+    ASSERT_EQ(rendered.getNumSamples(), expected.getNumSamples());
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < expected.getNumSamples(); ++i)
+            ASSERT_EQ(rendered.getSample(c, i), expected.getSample(c, i)) << c << ":" << i;
+}
+
 TEST_F(Renderer, DemoMonoInputListsAndSavedState)
 {
     auto run = runRenderer({ "--seconds", "1", "--save-state", path("saved.bin"), path("demo.wav") }, juce::ChildProcess::wantStdErr);
@@ -160,6 +228,16 @@ TEST_F(Renderer, BadInputIsRefusedWithoutLeavingOutput)
     folder.getChildFile("newer.bin").replaceWithData(newerVersion, sizeof(newerVersion));
     const int shortVersion6[] = { 6, 0, 0 };
     folder.getChildFile("short.bin").replaceWithData(shortVersion6, sizeof(shortVersion6));
+    const char* const scripts[][2] = { { "fields.txt", "0 play 90 0\n" },
+                                       { "late.txt", "512 play 90 0 0\n" },
+                                       { "falling.txt", "0 play 90 0 0\n1024 stop 90 0 0\n512 play 90 0 0\n" },
+                                       { "between.txt", "0 play 90 0 0\n700 stop 90 0 0\n" },
+                                       { "pause.txt", "0 pause 90 0 0\n" },
+                                       { "tempo.txt", "0 play 0 0 0\n" },
+                                       { "nan.txt", "0 play 90 nan 0\n" },
+                                       { "empty.txt", "# nothing\n" } };
+    for (const auto& script : scripts)
+        folder.getChildFile(script[0]).replaceWithText(script[1]);
 
     const auto in = path("in.wav");
     struct Case
@@ -182,6 +260,16 @@ TEST_F(Renderer, BadInputIsRefusedWithoutLeavingOutput)
         { { "--state", path("missing.bin"), in }, "cannot read state" },
         { { "--state", path("newer.bin"), in }, "newer version" },
         { { "--state", path("short.bin"), in }, "Unable to load bank" },
+        { { "--transport", path("missing.txt"), in }, "cannot read transport file" },
+        { { "--transport", path("fields.txt"), in }, "line 1: expected FRAME play|stop BPM POSITION SECONDS" },
+        { { "--transport", path("late.txt"), in }, "first line must be at frame 0" },
+        { { "--transport", path("falling.txt"), in }, "line 3: frames must rise" },
+        { { "--transport", path("between.txt"), in }, "not at a block boundary" },
+        { { "--transport", path("pause.txt"), in }, "play or stop" },
+        { { "--transport", path("tempo.txt"), in }, "tempo must be" },
+        { { "--transport", path("nan.txt"), in }, "must be numbers" },
+        { { "--transport", path("empty.txt"), in }, "no transport lines" },
+        { { "--transport", path("late.txt"), "--tempo", "90", in }, "cannot be combined with --tempo" },
     };
     for (const auto& c : cases)
     {

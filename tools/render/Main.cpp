@@ -3,9 +3,11 @@
 
 #include "DemoSong.h"
 #include "RenderOptions.h"
+#include "TransportScript.h"
 #include "processor/AudioProcessor.h"
 #include "processor/ParameterTable.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -24,17 +26,23 @@ int fail(const juce::String& message)
 }
 
 // Plays the part of the host's transport: playing (unless stopped) at a fixed tempo from a start
-// position, moved on by every block rendered.
+// position, moved on by every block rendered; or, with a transport script, the host's last report,
+// moved on since the block it came in the way the plug-in carries a report forward in a host that
+// reports only changes, so that a render follows such a host bit for bit.
 class RenderPlayHead : public juce::AudioPlayHead
 {
 public:
-    RenderPlayHead(const RenderOptions& options, double rate)
-        : tempo(options.tempo), start(options.position), playing(! options.stopped), sampleRate(rate), ticks(options.ticksPerQuarterNote)
+    RenderPlayHead(const RenderOptions& options, double rate, std::vector<TransportChange> scriptToUse)
+        : tempo(options.tempo), start(options.position), playing(! options.stopped), sampleRate(rate), ticks(options.ticksPerQuarterNote),
+          script(std::move(scriptToUse))
     {
     }
 
     juce::Optional<PositionInfo> getPosition() const override
     {
+        if (! script.empty())
+            return scriptedPosition();
+
         PositionInfo info;
         info.setBpm(tempo);
         info.setIsPlaying(playing);
@@ -48,10 +56,36 @@ public:
     int64_t samplesDone = 0;
 
 private:
+    PositionInfo scriptedPosition() const
+    {
+        // The last change at or before this block; the first is at frame 0.
+        const auto after = std::upper_bound(script.begin(), script.end(), samplesDone,
+                                            [](int64_t frame, const TransportChange& change) { return frame < change.frame; });
+        const auto& change = *(after - 1);
+        const int64_t since = samplesDone - change.frame;
+
+        PositionInfo info;
+        info.setBpm(change.bpm);
+        info.setIsPlaying(change.playing);
+        info.setTimeSignature(TimeSignature {});
+        if (change.playing)
+        {
+            info.setPpqPosition(change.position + (double) since * change.bpm / (60.0 * sampleRate));
+            info.setTimeInSeconds(change.seconds + (double) since / sampleRate);
+        }
+        else
+        {
+            info.setPpqPosition(change.position);
+            info.setTimeInSeconds(change.seconds);
+        }
+        return info;
+    }
+
     const double tempo, start;
     const bool playing;
     const double sampleRate;
     const int ticks;
+    const std::vector<TransportChange> script;
 };
 
 // Collects the messages the processor posts for the user, such as a rejected state.
@@ -216,16 +250,28 @@ int listParameters()
 
 int renderToFile(const RenderOptions& options)
 {
+    juce::String error;
+    std::vector<TransportChange> script;
+    if (options.transportFile != juce::File())
+    {
+        const auto name = options.transportFile.getFullPathName();
+        if (! options.transportFile.existsAsFile())
+            return fail("cannot read transport file '" + name + "'");
+        const auto parsed = parseTransportScript(options.transportFile.loadFileAsString(), options.blockSize, error);
+        if (! parsed)
+            return fail("transport file '" + name + "', " + error);
+        script = *parsed;
+    }
+
     juce::AudioBuffer<float> audio;
     double rate = 44100.0;
-    juce::String error;
     if (options.input != juce::File())
     {
         if (! readInput(options.input, audio, rate, error))
             return fail(error);
     }
     else
-        audio = makeDemoSong(rate, options.tempo, options.demoSeconds);
+        audio = makeDemoSong(rate, script.empty() ? options.tempo : script.front().bpm, options.demoSeconds);
 
     juce::MemoryBlock state;
     if (options.stateFile != juce::File() && ! options.stateFile.loadFileAsData(state))
@@ -233,7 +279,7 @@ int renderToFile(const RenderOptions& options)
 
     veld::AudioProcessor processor;
     MessageCatcher messages(processor.getDispatcher());
-    RenderPlayHead playHead(options, rate);
+    RenderPlayHead playHead(options, rate, script);
     processor.setPlayHead(&playHead);
     processor.prepareToPlay(rate, options.blockSize);
 

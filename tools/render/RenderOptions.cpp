@@ -9,7 +9,7 @@ namespace veld::render
 const char* const usage =
     "usage: morvane-render [--state FILE] [--program N] [--set INDEX=VALUE ...] [--tempo BPM]\n"
     "                      [--position QN] [--stopped] [--block N] [--save-state FILE]\n"
-    "                      [--seconds S] [--ticks N] [INPUT] OUTPUT\n"
+    "                      [--seconds S] [--ticks N] [--transport FILE] [INPUT] OUTPUT\n"
     "       morvane-render --list-programs | --list-parameters\n";
 
 namespace
@@ -41,6 +41,7 @@ std::optional<RenderOptions> parseOptions(const juce::StringArray& args, juce::S
 {
     RenderOptions options;
     juce::StringArray files;
+    juce::StringArray fixedTransport; // options that a transport script replaces
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -54,6 +55,9 @@ std::optional<RenderOptions> parseOptions(const juce::StringArray& args, juce::S
             return args[++i];
         };
 
+        if (arg == "--tempo" || arg == "--position" || arg == "--stopped" || arg == "--ticks")
+            fixedTransport.addIfNotAlreadyThere(arg);
+
         if (arg == "--state" || arg == "--save-state")
         {
             const auto value = needValue();
@@ -61,6 +65,13 @@ std::optional<RenderOptions> parseOptions(const juce::StringArray& args, juce::S
                 return std::nullopt;
             const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(*value);
             (arg == "--state" ? options.stateFile : options.saveStateFile) = file;
+        }
+        else if (arg == "--transport")
+        {
+            const auto value = needValue();
+            if (! value)
+                return std::nullopt;
+            options.transportFile = juce::File::getCurrentWorkingDirectory().getChildFile(*value);
         }
         else if (arg == "--program")
         {
@@ -160,6 +171,12 @@ std::optional<RenderOptions> parseOptions(const juce::StringArray& args, juce::S
 
     if (options.listPrograms || options.listParameters)
         return options;
+
+    if (options.transportFile != juce::File() && ! fixedTransport.isEmpty())
+    {
+        error = "--transport gives the whole transport; it cannot be combined with " + fixedTransport.joinIntoString(", ");
+        return std::nullopt;
+    }
 
     if (files.isEmpty())
     {

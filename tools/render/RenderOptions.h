@@ -26,6 +26,9 @@ struct RenderOptions
     // When above 0, the song position is reported in whole ticks of 1 / ticksPerQuarterNote quarter
     // note, rounded to the nearest, as hosts that count in ticks do (Ardour: 1920).
     int ticksPerQuarterNote = 0;
+    // A host transport that changes during the render, read from a script (TransportScript.h);
+    // it takes the place of the tempo, position, stopped and ticks options.
+    juce::File transportFile;
     juce::File saveStateFile;
     double demoSeconds = 8.0;
     bool listPrograms = false;
