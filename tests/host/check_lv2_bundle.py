@@ -56,7 +56,7 @@ def validate(bundle):
 
 def triples(path):
     """The file's triples as (subject, predicate, object) strings, as sordi writes N-Triples."""
-    output = run(['sordi', '-o', 'ntriples', path], check=True).stdout
+    output = run(['sordi', '-o', 'ntriples', os.path.abspath(path)], check=True).stdout
     term = r'(<[^>]*>|_:\S+|"(?:[^"\\]|\\.)*"(?:\^\^<[^>]*>|@\S+)?)'
     pattern = re.compile(rf'^{term} {term} {term} \.$')
     result = []

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <algorithm>
 #include <map>
 
 namespace
@@ -93,35 +94,37 @@ TEST(Lv2Bundle, EveryParameterSetInOneBlockArrives)
     const auto before = programValues(savedDocument(*instance), 0);
     ASSERT_EQ(before.size(), (size_t) parameterCount);
 
+    std::vector<bool> reserved((size_t) parameterCount, false);
     std::vector<float> expected(before);
-    int reservedCount = 0;
     for (const auto& [index, parameter] : parameters)
     {
         const float value = before[(size_t) index] < 0.5f ? before[(size_t) index] + 0.25f : before[(size_t) index] - 0.25f;
         parameter->setValue(value);
         // Reserved slots ignore every write by design.
-        if (parameter->getName(100).endsWith("(Reserved)"))
-            ++reservedCount;
-        else
+        reserved[(size_t) index] = parameter->getName(100).endsWith("(Reserved)");
+        if (! reserved[(size_t) index])
             expected[(size_t) index] = value;
     }
-    EXPECT_EQ(reservedCount, 13);
+    const auto changes = (int) std::count(reserved.begin(), reserved.end(), false);
+    EXPECT_EQ(changes, parameterCount - 13);
 
     processOneBlock(*instance);
 
     const auto after = programValues(savedDocument(*instance), 0);
     ASSERT_EQ(after.size(), (size_t) parameterCount);
-    int applied = 0;
-    std::vector<int> missed;
+    int arrived = 0;
+    juce::StringArray wrong;
     for (int index = 0; index < parameterCount; ++index)
     {
-        if (after[(size_t) index] == expected[(size_t) index])
-            ++applied;
-        else if (missed.size() < 5)
-            missed.push_back(index);
+        const bool asExpected = after[(size_t) index] == expected[(size_t) index];
+        if (asExpected && ! reserved[(size_t) index])
+            ++arrived;
+        if (! asExpected && wrong.size() < 5)
+            wrong.add("p" + juce::String(index));
     }
-    EXPECT_EQ(applied, parameterCount) << "first parameters not as set: p" << (missed.empty() ? -1 : missed[0])
-                                       << (missed.size() > 1 ? " p" + std::to_string(missed[1]) : std::string());
+    EXPECT_EQ(arrived, changes) << "changes that arrived in one block; first parameters not as expected: "
+                                << wrong.joinIntoString(" ");
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.joinIntoString(" ");
     instance->releaseResources();
 }
 
