@@ -38,15 +38,17 @@ from pathlib import Path
 #   patch:property: key + context 8, URID atom header 8, body 4 -> 8  24
 #   patch:value:    key + context 8, Float atom header 8, body 4 -> 8 24
 # = 72 bytes for a patch:Set as JUCE writes it in both directions (its plug-in wrapper's output
-# and its host's input) and as jalv and Ardour write it. The patch extension lets a host also name
-# the plug-in as patch:subject (one more URID property, 24), so each message is budgeted at 96.
+# and its host's input; LV2's own atom forge gives the same 72 for these two properties). The patch
+# extension lets a host also name the plug-in as patch:subject (one more URID property, 24: 96 in
+# all, as the forge measures it), which JUCE's wrapper accepts; each message is budgeted at 96.
 PATCH_SET_BYTES = 72 + 24
 # The sequence's own header: atom header 8 + body (unit, pad) 8.
 SEQUENCE_HEADER_BYTES = 16
-# A time:Position: event, atom and object headers 24 + 24 per property. JUCE's host writes 8
-# properties (216 bytes), Ardour and jalv no more than 10; 512 leaves room for 20.
+# A time:Position: event, atom and object headers 24 + 24 per property. JUCE's host writes at most
+# 8 properties (216 bytes); jalv writes 7, and 512 leaves room for 20.
 TIME_POSITION_BYTES = 512
-# Rounded up to whole kilobytes.
+# Rounded up to whole kilobytes. For this product's 1284 parameters: 16 + 512 + 1284 x 96 = 123792,
+# declared as 123904 bytes for each of the two atom ports (JUCE declares 8192: 113 messages).
 ROUNDING = 1024
 
 

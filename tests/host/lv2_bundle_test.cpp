@@ -1,8 +1,9 @@
 // The LV2 build as JUCE's LV2 host sees it through the bundle's files: the host sizes the
 // plug-in's atom buffers from the bundle's declared rsz:minimumSize and queues each parameter
 // change as a patch:Set, all written into the next block's input. A host that changes every
-// parameter at once must find every change applied after that one block; the presets are the
-// factory programs without the list's separators, and each loads its program.
+// parameter at once must find every change applied after that one block, and the plug-in's report
+// of a whole program must reach the host in one block too; the presets are the factory programs
+// without the list's separators, and each loads its program.
 
 #include "processor/DocumentFormat.h"
 
@@ -128,8 +129,9 @@ TEST(Lv2Bundle, EveryParameterSetInOneBlockArrives)
     instance->releaseResources();
 }
 
-// A preset loads the factory program it is named after: a change made afterwards lands in that
-// program's record, and program 0's stays as it was.
+// A preset loads the factory program it is named after, the host learns all its values in one
+// block, and a change made afterwards lands in that program's record while program 0's stays as
+// it was.
 TEST(Lv2Bundle, PresetsAreTheSoundsAndLoadTheirPrograms)
 {
     juce::LV2PluginFormat format;
@@ -146,13 +148,28 @@ TEST(Lv2Bundle, PresetsAreTheSoundsAndLoadTheirPrograms)
     }
     ASSERT_GE(acid, 0);
 
-    const auto document = savedDocument(*instance);
-    const auto program0 = programValues(document, 0);
-    const auto program21 = programValues(document, 21); // "Acid"
+    const auto parameters = parametersByIndex(*instance);
+    ASSERT_EQ(parameters.size(), (size_t) parameterCount);
+    const auto program21 = programValues(savedDocument(*instance), 21); // "Acid"
     ASSERT_EQ(program21.size(), (size_t) parameterCount);
 
+    // The host's view of every parameter first differs from the preset's value.
+    for (const auto& [index, parameter] : parameters)
+        parameter->setValue(program21[(size_t) index] < 0.5f ? program21[(size_t) index] + 0.25f : program21[(size_t) index] - 0.25f);
+    processOneBlock(*instance);
+    const auto program0 = programValues(savedDocument(*instance), 0);
+
+    // The plug-in reports the loaded values from the message thread, as patch:Set messages on its
+    // atom output in the next block: all of them must fit in that one block.
     instance->setCurrentProgram(acid);
-    const auto parameters = parametersByIndex(*instance);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    processOneBlock(*instance);
+    int reported = 0;
+    for (const auto& [index, parameter] : parameters)
+        if (parameter->getValue() == program21[(size_t) index])
+            ++reported;
+    EXPECT_EQ(reported, parameterCount) << "values the host knows after one block";
+
     const float cutoff = program21[0] < 0.5f ? 0.875f : 0.125f;
     parameters.at(0)->setValue(cutoff);
     processOneBlock(*instance);
