@@ -11,6 +11,8 @@
 // A cycle that a client misses (an xrun on a busy machine) is written as NaN, which the comparison
 // leaves out; more than a tenth of the song missed fails.
 
+#include "FloatWav.h"
+
 #include <jack/jack.h>
 #include <jack/transport.h>
 
@@ -110,30 +112,8 @@ void serverGone(void*) { shutDown = true; }
 
 void writeWav(const std::string& path, const std::vector<float>* channels)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (! veld::test::writeStereoFloatWav(path, channels[0], channels[1], sampleRate))
         fail("cannot write " + path);
-    const uint32_t frames = (uint32_t) channels[0].size(), dataBytes = frames * 8;
-    auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, file); };
-    auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, file); };
-    std::fwrite("RIFF", 1, 4, file);
-    u32(36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    u32(16);
-    u16(3); // IEEE float
-    u16(2);
-    u32((uint32_t) sampleRate);
-    u32((uint32_t) sampleRate * 8);
-    u16(8);
-    u16(32);
-    std::fwrite("data", 1, 4, file);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < frames; ++i)
-    {
-        std::fwrite(&channels[0][i], 4, 1, file);
-        std::fwrite(&channels[1][i], 4, 1, file);
-    }
-    std::fclose(file);
 }
 
 jack_client_t* open(const char* name)

@@ -15,6 +15,8 @@
 // The outputs must agree bit for bit: the plug-in and the renderer carry a report forward with the
 // same arithmetic in the same order.
 
+#include "FloatWav.h"
+
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
 #include <lv2/atom/forge.h>
@@ -117,30 +119,8 @@ std::vector<float> makeInput(int length, uint32_t seed)
 
 void writeFloatWav(const std::string& path, const std::vector<float>& left, const std::vector<float>& right)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (! veld::test::writeStereoFloatWav(path, left, right, sampleRate))
         fail("cannot write " + path);
-    const uint32_t frames = (uint32_t) left.size(), dataBytes = frames * 8;
-    auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, file); };
-    auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, file); };
-    std::fwrite("RIFF", 1, 4, file);
-    u32(36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    u32(16);
-    u16(3); // IEEE float
-    u16(2);
-    u32((uint32_t) sampleRate);
-    u32((uint32_t) sampleRate * 8);
-    u16(8);
-    u16(32);
-    std::fwrite("data", 1, 4, file);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < frames; ++i)
-    {
-        std::fwrite(&left[i], 4, 1, file);
-        std::fwrite(&right[i], 4, 1, file);
-    }
-    std::fclose(file);
 }
 
 // The samples of a stereo 32-bit float WAV, as morvane-render writes it.
