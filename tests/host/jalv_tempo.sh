@@ -60,7 +60,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
 # jalv finds the bundle through LV2_PATH and keeps its settings under HOME; this run has its own.
-export HOME="$WORK/home" LV2_PATH="$WORK/lv2" JACK_DEFAULT_SERVER="veld-jalv-$$"
+export HOME="$WORK/home" LV2_PATH="$WORK/lv2" JACK_DEFAULT_SERVER="veld-jalv"
 # No window is opened; without a display the run does not depend on one that may go away.
 unset DISPLAY
 mkdir -p "$HOME" "$LV2_PATH"
@@ -70,6 +70,13 @@ PROGRAM=$("$MORVANE_RENDER" --list-programs | awk -F '\t' '$2 == "Tremolo" { pri
 [ -n "$PROGRAM" ] || { echo "jalv_tempo: no program named Tremolo" >&2; exit 1; }
 PRESET="urn:veldmark:morvane2:preset$((PROGRAM + 1))"
 
+# JACK registers its servers in /dev/shm, at most eight, and a server that was killed leaves its
+# entry behind; entries under other names are never taken back, so runs killed in the past would
+# at last keep every server from starting ("Too many servers already active"). With no JACK server
+# running on the machine, nothing is in use there: the registry and this run's leftovers go.
+if ! pgrep -x jackd >/dev/null 2>&1; then
+    rm -f /dev/shm/jack-shm-registry /dev/shm/jack_sem.*_veld-jalv* /dev/shm/jack_veld-jalv*
+fi
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$WORK/jackd.log" 2>&1 &
 JACKD=$!
 timeout 10 jack_wait -w >/dev/null 2>&1 || { echo "jalv_tempo: the JACK server did not start" >&2; exit 1; }
