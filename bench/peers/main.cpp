@@ -17,6 +17,7 @@
 #include "Stopwatch.h"
 #include "Table.h"
 
+#include "dsp/ZeroedSamples.h"
 #include "processor/AudioProcessor.h"
 
 #include <cstdio>
@@ -51,6 +52,7 @@ constexpr double fixedCostSecondsPerTurn = 0.5; // 24000 blocks of one sample
 constexpr double goalFixedCostMicroseconds = 0.3;
 
 constexpr int memoryInstances = 50;
+constexpr int memoryBlocks = 8; // a wave's rebuild takes two blocks: after eight, an instance holds what it holds while playing
 constexpr double goalMegabytesPerInstance = 2.0;
 
 constexpr double requiredHighBandDropDb = 6.0;
@@ -440,25 +442,33 @@ double residentBytes()
 const char* const memoryTag = "veld-memory";
 
 // Child side: one instance first (the module, its shared data and the host's own are then in),
-// then memoryInstances more, each constructed, prepared and run for a block, as a host adds them.
+// then memoryInstances more, each constructed, prepared and run for a few blocks, as a host adds them.
 int measureMemory(const juce::String& which)
 {
     auto loader = makeLoader();
     constexpr int blockSize = 512;
     juce::AudioBuffer<float> buffer(2, blockSize);
     juce::MidiBuffer midi;
-    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+    std::vector<std::unique_ptr<juce::AudioProcessor>> instances;
     double constructionSeconds = 0.0;
     auto addInstance = [&]() {
         juce::String error;
         const auto start = Clock::now();
-        auto instance = which == "vst3" || which == "lv2" ? loadProduct(loader, which == "vst3", blockSize, error)
-                                                          : loader.loadLv2(which, sampleRate, blockSize, error);
+        std::unique_ptr<juce::AudioProcessor> instance;
+        if (which == "engine")
+            instance = makeEngine([](AudioProcessor&) {}, blockSize);
+        else if (which == "vst3" || which == "lv2")
+            instance = loadProduct(loader, which == "vst3", blockSize, error);
+        else
+            instance = loader.loadLv2(which, sampleRate, blockSize, error);
         constructionSeconds += secondsSince(start);
         if (instance == nullptr)
             return false;
-        buffer.clear();
-        instance->processBlock(buffer, midi);
+        for (int block = 0; block < memoryBlocks; ++block)
+        {
+            buffer.clear();
+            instance->processBlock(buffer, midi);
+        }
         instances.push_back(std::move(instance));
         return true;
     };
@@ -466,12 +476,16 @@ int measureMemory(const juce::String& which)
     if (! addInstance())
         return 1;
     const double before = residentBytes();
+    const double mappedBefore = (double) ZeroedSamples::getMappedBytes();
     constructionSeconds = 0.0;
     for (int i = 0; i < memoryInstances; ++i)
         if (! addInstance())
             return 1;
     const double after = residentBytes();
-    std::printf("%s %.0f %.9f\n", memoryTag, (after - before) / memoryInstances, constructionSeconds / memoryInstances);
+    // The engine's own mapped channels; a bundle's are counted in its own copy of the library.
+    const double mapped = (double) ZeroedSamples::getMappedBytes() - mappedBefore;
+    std::printf("%s %.0f %.9f %.0f\n", memoryTag, (after - before) / memoryInstances, constructionSeconds / memoryInstances,
+                mapped / memoryInstances);
     std::fflush(stdout);
     instances.clear();
     return 0;
@@ -487,7 +501,7 @@ void memory()
         std::string name, which;
         bool isProduct;
     };
-    std::vector<Entry> entries { { "Morvane2 VST3", "vst3", true }, { "Morvane2 LV2", "lv2", true } };
+    std::vector<Entry> entries { { "Morvane2 VST3", "vst3", true }, { "Morvane2 LV2", "lv2", true }, { "Morvane2 engine", "engine", false } };
     for (const auto& peer : peers())
         entries.push_back({ peer.name, peer.uri, false });
 
@@ -497,14 +511,14 @@ void memory()
     for (const auto& entry : entries)
     {
         juce::ChildProcess child;
-        double bytes = -1.0, seconds = 0.0;
+        double bytes = -1.0, seconds = 0.0, mapped = 0.0;
         if (child.start(juce::StringArray { self, "memory", entry.which.c_str() }, juce::ChildProcess::wantStdOut))
         {
             const auto output = child.readAllProcessOutput();
             child.waitForProcessToFinish(60000);
             for (const auto& line : juce::StringArray::fromLines(output))
                 if (line.startsWith(memoryTag))
-                    std::sscanf(line.toRawUTF8() + std::strlen(memoryTag), "%lf %lf", &bytes, &seconds);
+                    std::sscanf(line.toRawUTF8() + std::strlen(memoryTag), "%lf %lf %lf", &bytes, &seconds, &mapped);
         }
         if (bytes < 0.0)
         {
@@ -514,17 +528,19 @@ void memory()
         const double megabytes = bytes / 1.0e6;
         table.addRow("  " + entry.name + ", memory", format("%.2f MB", megabytes),
                      entry.isProduct ? format("<= %.1f MB", goalMegabytesPerInstance) : "", megabytes <= goalMegabytesPerInstance);
+        if (entry.which == "engine")
+            table.addRow("    of which mapped channels (wave and display tables)", format("%.2f MB", mapped / 1.0e6), "", true);
         table.addRow("  " + entry.name + ", construction", format("%.2f ms", 1.0e3 * seconds), "", true);
     }
     table.addNote(format("Memory: growth of /proc/self/statm's resident pages over %d instances, each constructed,", memoryInstances));
-    table.addNote("  prepared (48 kHz, blocks of 512) and run for one block, after a first one; 1 MB = 10^6 bytes.");
-    table.addNote("Construction: the host's createInstanceFromDescription, bus layout and prepareToPlay, mean per instance.");
+    table.addNote(format("  prepared (48 kHz, blocks of 512) and run for %d blocks, after a first one; 1 MB = 10^6 bytes.", memoryBlocks));
+    table.addNote("Construction: the host's createInstanceFromDescription, bus layout and prepareToPlay, mean per instance;");
+    table.addNote("  the engine: constructed and prepared in this process, no host. Mapped channels: bytes allocated, resident");
+    table.addNote("  only where written.");
     table.print();
 }
 
-// Runs one contender alone, without timing it: what a profiler looks at. Kept out of line so that
-// a profiler can be told to count this function and what it calls alone.
-__attribute__((noinline)) void profiledRun(juce::AudioProcessor& processor, const Noise& noise, int blockSize, int blocks)
+void runBlocks(juce::AudioProcessor& processor, const Noise& noise, int blockSize, int blocks)
 {
     juce::AudioBuffer<float> work(2, blockSize);
     juce::MidiBuffer midi;
@@ -534,6 +550,13 @@ __attribute__((noinline)) void profiledRun(juce::AudioProcessor& processor, cons
         noise.copyBlock(b, work);
         processor.processBlock(work, midi);
     }
+}
+
+// The blocks a profiler looks at, kept out of line so that it can be told to count this function
+// and what it calls alone (callgrind's --toggle-collect).
+__attribute__((noinline)) void profiledRun(juce::AudioProcessor& processor, const Noise& noise, int blockSize, int blocks)
+{
+    runBlocks(processor, noise, blockSize, blocks);
 }
 
 int profile(const juce::String& which, int blockSize, double seconds)
@@ -556,7 +579,9 @@ int profile(const juce::String& which, int blockSize, double seconds)
         processor = bundle.get();
     }
     const int blocks = (int) (seconds * sampleRate / blockSize);
-    profiledRun(*processor, noise, blockSize, blocks / 10 + 1); // warmed up, as a host has been running
+    // Half a second first: the waves of the program just loaded rebuild a step per block, and a
+    // host that has been running has long finished them.
+    runBlocks(*processor, noise, blockSize, (int) (0.5 * sampleRate / blockSize) + 1);
     const auto start = Clock::now();
     profiledRun(*processor, noise, blockSize, blocks);
     std::printf("%s, blocks of %d, %s: %d blocks, %.3f us per block\n", which.toRawUTF8(), blockSize, scenes[0].title, blocks,
