@@ -7,9 +7,9 @@
 // all contenders alike.
 //
 //   veld_peer_bench                           all of it
-//   veld_peer_bench memory vst3|lv2|URI       one contender's memory, in a process of its own
+//   veld_peer_bench memory vst3|lv2|engine|URI    one contender's memory, in a process of its own
 //   veld_peer_bench profile vst3|lv2|engine BLOCK SECONDS
-//                                             one contender alone, for callgrind or perf
+//                                                one contender alone, for callgrind or perf
 
 #include "FloorFilters.h"
 #include "HostedPlugins.h"
@@ -614,7 +614,7 @@ int main(int argc, char** argv)
         return veld::bench::profile(argv[2], std::atoi(argv[3]), std::atof(argv[4]));
     if (argc != 1)
     {
-        std::fprintf(stderr, "usage: veld_peer_bench [memory vst3|lv2|URI | profile vst3|lv2|engine BLOCK SECONDS]\n");
+        std::fprintf(stderr, "usage: veld_peer_bench [memory vst3|lv2|engine|URI | profile vst3|lv2|engine BLOCK SECONDS]\n");
         return 2;
     }
     veld::bench::run();
