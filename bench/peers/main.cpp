@@ -6,10 +6,10 @@
 // are medians, and the ratios are taken round by round, so a slow spell of the machine falls on
 // all contenders alike.
 //
-//   veld_peer_bench                           all of it
-//   veld_peer_bench memory vst3|lv2|engine|URI    one contender's memory, in a process of its own
+//   veld_peer_bench                                 all of it
+//   veld_peer_bench memory vst3|lv2|engine|URI      one contender's memory, in a process of its own
 //   veld_peer_bench profile vst3|lv2|engine BLOCK SECONDS
-//                                                one contender alone, for callgrind or perf
+//                                                   one contender alone, for callgrind or perf
 
 #include "FloorFilters.h"
 #include "HostedPlugins.h"
