@@ -100,7 +100,7 @@ bool applyPeerSettings(juce::AudioPluginInstance& plugin, const std::vector<Peer
 
 bool copyProductParameters(AudioProcessor& source, juce::AudioPluginInstance& plugin, std::string& error)
 {
-    // Well under 8 kB of patch messages per run.
+    // A few dozen per run, as automation arrives; any LV2 host's message room takes that many.
     constexpr int32_t valuesPerRun = 48;
 
     // JUCE's LV2 host gives the product's IDs ("p" + index) as URIs that end in them; its VST3 host
