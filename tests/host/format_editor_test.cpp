@@ -5,18 +5,21 @@
 // program change by every path a host has, and after a state load, the host shows the values
 // the plug-in plays.
 
+#include "HostedInstances.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Last: its macros (None, Bool, Status, ...) would break the headers above.
 #include <X11/Xlib.h>
 
-#include <cstring>
 #include <map>
 #include <vector>
 
 namespace
 {
+namespace test = veld::test;
+
 // Two copies of JUCE share this process's X connection, the host's and the plug-in's, and each
 // puts its own X error handler in place and back again; one that ends up restoring Xlib's default
 // would end the process on the first harmless error (a window already gone). A host's own
@@ -90,79 +93,29 @@ juce::Rectangle<int> sizeAfterPicking150(juce::AudioPluginInstance& instance)
     return shown.editor->getLocalBounds();
 }
 
-// Everything the test hosts need, found in one place.
-std::unique_ptr<juce::AudioPluginInstance> createInstance(juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier)
-{
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, fileOrIdentifier);
-    if (found.isEmpty())
-        return {};
-    juce::String error;
-    auto instance = format.createInstanceFromDescription(*found[0], 44100.0, 512, error);
-    if (instance != nullptr)
-        instance->prepareToPlay(44100.0, 512);
-    return instance;
-}
-
 juce::String vst3Bundle()
 {
     // Morvane2.vst3/Contents/<architecture>/Morvane2.so
     return juce::File(VELD_VST3_MODULE).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
 }
 
-constexpr int parameterCount = 1284;
-
-// The factory programs' values, as the product's renderer saves them with its state (little-endian
-// words: a version, then 32 records of a version, a 24-byte name and 1284 values): what the
-// plug-in plays after loading one of them unchanged.
+// The values of the named factory program, as a fresh instance saves them: what the plug-in plays
+// after loading that program unchanged.
 std::vector<float> factoryValues(const juce::String& programName)
 {
     static const juce::MemoryBlock document = [] {
-        const juce::TemporaryFile state(".state"), audio(".wav");
-        juce::ChildProcess render;
-        juce::MemoryBlock block;
-        if (render.start(juce::StringArray { VELD_RENDER_TOOL, "--seconds", "0.01", "--save-state",
-                                             state.getFile().getFullPathName(), audio.getFile().getFullPathName() })
-            && render.waitForProcessToFinish(30000) && render.getExitCode() == 0)
-            state.getFile().loadFileAsData(block);
-        return block;
+        juce::LV2PluginFormat format;
+        auto fresh = test::createLv2Instance(format);
+        return fresh != nullptr ? test::savedLv2Document(*fresh) : juce::MemoryBlock();
     }();
-
-    constexpr size_t recordSize = 28 + 4 * parameterCount;
-    for (size_t record = 4; record + recordSize <= document.getSize(); record += recordSize)
-    {
-        const auto* bytes = static_cast<const char*>(document.getData()) + record;
-        if (juce::String::fromUTF8(bytes + 4, (int) strnlen(bytes + 4, 24)) != programName)
-            continue;
-        std::vector<float> values(parameterCount);
-        for (int i = 0; i < parameterCount; ++i)
-        {
-            const auto bits = juce::ByteOrder::littleEndianInt(bytes + 28 + 4 * i);
-            std::memcpy(&values[(size_t) i], &bits, sizeof bits);
-        }
-        return values;
-    }
-    return {};
-}
-
-// The product's parameter index of a host parameter: VST3 hosts number them as the plug-in does,
-// with the program (and bypass) parameters after them; LV2 knows them by the URI ending "p<index>".
-int productIndex(juce::AudioProcessorParameter& parameter, int position)
-{
-    if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(&parameter))
-    {
-        const auto id = hosted->getParameterID();
-        if (id.containsChar(':'))
-            return id.contains(":p") ? id.fromLastOccurrenceOf(":p", false, false).getIntValue() : -1;
-    }
-    return position < parameterCount ? position : -1;
+    return test::programValues(document, programName);
 }
 
 // Lets the message thread run a timer cycle or two and the host process a few blocks, as a host
 // does between a change and the next look at its values.
 void settle(juce::AudioPluginInstance& instance)
 {
-    juce::AudioBuffer<float> buffer(2, 512);
+    juce::AudioBuffer<float> buffer(2, test::hostedBlockSize);
     juce::MidiBuffer midi;
     for (int round = 0; round < 3; ++round)
     {
@@ -176,20 +129,14 @@ void settle(juce::AudioPluginInstance& instance)
 int staleValues(juce::AudioPluginInstance& instance, const std::vector<float>& played)
 {
     settle(instance);
-    if (played.size() != (size_t) parameterCount)
+    const auto parameters = test::parametersByIndex(instance);
+    if (played.size() != (size_t) test::hostedParameterCount || parameters.size() != played.size())
         return -1;
-    int stale = 0, seen = 0;
-    const auto& parameters = instance.getParameters();
-    for (int position = 0; position < parameters.size(); ++position)
-    {
-        const int index = productIndex(*parameters[position], position);
-        if (index < 0)
-            continue;
-        ++seen;
-        if (std::abs(parameters[position]->getValue() - played[(size_t) index]) > 1.0e-6f)
+    int stale = 0;
+    for (const auto& [index, parameter] : parameters)
+        if (std::abs(parameter->getValue() - played[(size_t) index]) > 1.0e-6f)
             ++stale;
-    }
-    return seen == parameterCount ? stale : -2;
+    return stale;
 }
 
 int programNamed(juce::AudioPluginInstance& instance, const juce::String& name)
@@ -216,18 +163,15 @@ std::vector<float> edited(std::vector<float> values)
 juce::MemoryBlock editedState(juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier, const juce::String& name)
 {
     juce::MemoryBlock state;
-    auto other = createInstance(format, fileOrIdentifier);
+    auto other = test::createInstance(format, fileOrIdentifier);
     if (other == nullptr)
         return state;
     other->setCurrentProgram(programNamed(*other, name));
     settle(*other);
-    const auto& parameters = other->getParameters();
-    for (int position = 0; position < parameters.size(); ++position)
-    {
-        const auto edit = edits.find(productIndex(*parameters[position], position));
-        if (edit != edits.end())
-            parameters[position]->setValueNotifyingHost(edit->second);
-    }
+    const auto parameters = test::parametersByIndex(*other);
+    for (const auto& [index, value] : edits)
+        if (parameters.count(index) != 0)
+            parameters.at(index)->setValueNotifyingHost(value);
     settle(*other);
     other->getStateInformation(state);
     return state;
@@ -303,7 +247,7 @@ TEST(FormatEditors, Lv2OpensItsEditor)
 TEST(HostView, Vst3HostSeesTheProgramAfterEveryKindOfProgramChange)
 {
     juce::VST3PluginFormat format;
-    auto instance = createInstance(format, vst3Bundle());
+    auto instance = test::createInstance(format, vst3Bundle());
     ASSERT_NE(instance, nullptr);
 
     // The host's program call.
@@ -329,8 +273,7 @@ TEST(HostView, Vst3HostSeesTheProgramAfterEveryKindOfProgramChange)
 TEST(HostView, Lv2HostSeesThePresetAndTheLoadedState)
 {
     juce::LV2PluginFormat format;
-    format.searchPathsForPlugins(juce::FileSearchPath(juce::File(VELD_LV2_BUNDLE).getParentDirectory().getFullPathName()), true, false);
-    auto instance = createInstance(format, "urn:veldmark:morvane2");
+    auto instance = test::createLv2Instance(format);
     ASSERT_NE(instance, nullptr);
 
     const int tremolo = programNamed(*instance, "Tremolo");
@@ -338,7 +281,7 @@ TEST(HostView, Lv2HostSeesThePresetAndTheLoadedState)
     instance->setCurrentProgram(tremolo);
     EXPECT_EQ(staleValues(*instance, factoryValues("Tremolo")), 0);
 
-    const auto state = editedState(format, "urn:veldmark:morvane2", "Tremolo");
+    const auto state = editedState(format, test::lv2Uri, "Tremolo");
     instance->setStateInformation(state.getData(), (int) state.getSize());
     EXPECT_EQ(staleValues(*instance, edited(factoryValues("Tremolo"))), 0);
 }

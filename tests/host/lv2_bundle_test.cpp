@@ -5,7 +5,7 @@
 // of a whole program must reach the host in one block too; the presets are the factory programs
 // without the list's separators, and each loads its program.
 
-#include "processor/DocumentFormat.h"
+#include "HostedInstances.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,70 +14,15 @@
 
 namespace
 {
-constexpr int parameterCount = 1284;
-constexpr int blockSize = 512;
-
-std::unique_ptr<juce::AudioPluginInstance> createLv2Instance(juce::LV2PluginFormat& format)
-{
-    const auto folder = juce::File(VELD_LV2_BUNDLE).getParentDirectory();
-    format.searchPathsForPlugins(juce::FileSearchPath(folder.getFullPathName()), true, false);
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, "urn:veldmark:morvane2");
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    auto instance = format.createInstanceFromDescription(*found[0], 44100.0, blockSize, error);
-    if (instance != nullptr)
-        instance->prepareToPlay(44100.0, blockSize);
-    return instance;
-}
+using namespace veld::test;
+constexpr int parameterCount = hostedParameterCount;
 
 void processOneBlock(juce::AudioPluginInstance& instance)
 {
-    juce::AudioBuffer<float> audio(2, blockSize);
+    juce::AudioBuffer<float> audio(2, hostedBlockSize);
     audio.clear();
     juce::MidiBuffer midi;
     instance.processBlock(audio, midi);
-}
-
-// The processor's saved document, out of the host's LV2 state: JUCE's wrapper keeps it as one
-// base64 string property.
-juce::MemoryBlock savedDocument(juce::AudioPluginInstance& instance)
-{
-    juce::MemoryBlock state;
-    instance.getStateInformation(state);
-    const auto turtle = state.toString();
-    const auto afterKey = turtle.fromFirstOccurrenceOf("urn:veldmark:morvane2:StateString>", false, false);
-    const auto text = afterKey.fromFirstOccurrenceOf("\"", false, false).upToFirstOccurrenceOf("\"", false, false);
-    juce::MemoryBlock document;
-    document.fromBase64Encoding(text);
-    return document;
-}
-
-std::vector<float> programValues(const juce::MemoryBlock& document, int program)
-{
-    namespace format = veld::DocumentFormat;
-    std::vector<float> values;
-    if (document.getSize() < format::documentSize(format::currentVersion))
-        return values;
-    const auto* record = static_cast<const uint8_t*>(document.getData()) + format::recordOffset(format::currentVersion, program);
-    for (int index = 0; index < parameterCount; ++index)
-        values.push_back(format::readValue(record, index));
-    return values;
-}
-
-// The host lists parameters in its own order; each is known by its URI, "...:p<index>".
-std::map<int, juce::AudioProcessorParameter*> parametersByIndex(juce::AudioPluginInstance& instance)
-{
-    std::map<int, juce::AudioProcessorParameter*> result;
-    for (auto* parameter : instance.getParameters())
-        if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(parameter))
-        {
-            const auto id = hosted->getParameterID().fromLastOccurrenceOf(":", false, false);
-            if (id.startsWithChar('p') && id.substring(1).containsOnly("0123456789") && id.length() > 1)
-                result[id.substring(1).getIntValue()] = parameter;
-        }
-    return result;
 }
 } // namespace
 
@@ -92,7 +37,7 @@ TEST(Lv2Bundle, EveryParameterSetInOneBlockArrives)
     ASSERT_EQ(parameters.rbegin()->first, parameterCount - 1);
 
     // Program 0 is the current program after construction.
-    const auto before = programValues(savedDocument(*instance), 0);
+    const auto before = programValues(savedLv2Document(*instance), 0);
     ASSERT_EQ(before.size(), (size_t) parameterCount);
 
     std::vector<bool> reserved((size_t) parameterCount, false);
@@ -111,7 +56,7 @@ TEST(Lv2Bundle, EveryParameterSetInOneBlockArrives)
 
     processOneBlock(*instance);
 
-    const auto after = programValues(savedDocument(*instance), 0);
+    const auto after = programValues(savedLv2Document(*instance), 0);
     ASSERT_EQ(after.size(), (size_t) parameterCount);
     int arrived = 0;
     juce::StringArray wrong;
@@ -150,14 +95,14 @@ TEST(Lv2Bundle, PresetsAreTheSoundsAndLoadTheirPrograms)
 
     const auto parameters = parametersByIndex(*instance);
     ASSERT_EQ(parameters.size(), (size_t) parameterCount);
-    const auto program21 = programValues(savedDocument(*instance), 21); // "Acid"
+    const auto program21 = programValues(savedLv2Document(*instance), 21); // "Acid"
     ASSERT_EQ(program21.size(), (size_t) parameterCount);
 
     // The host's view of every parameter first differs from the preset's value.
     for (const auto& [index, parameter] : parameters)
         parameter->setValue(program21[(size_t) index] < 0.5f ? program21[(size_t) index] + 0.25f : program21[(size_t) index] - 0.25f);
     processOneBlock(*instance);
-    const auto program0 = programValues(savedDocument(*instance), 0);
+    const auto program0 = programValues(savedLv2Document(*instance), 0);
 
     // The plug-in reports the loaded values from the message thread, as patch:Set messages on its
     // atom output in the next block: all of them must fit in that one block.
@@ -174,7 +119,7 @@ TEST(Lv2Bundle, PresetsAreTheSoundsAndLoadTheirPrograms)
     parameters.at(0)->setValue(cutoff);
     processOneBlock(*instance);
 
-    const auto saved = savedDocument(*instance);
+    const auto saved = savedLv2Document(*instance);
     EXPECT_EQ(programValues(saved, 21)[0], cutoff);
     EXPECT_EQ(programValues(saved, 0), program0);
     instance->releaseResources();
