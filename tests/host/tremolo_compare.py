@@ -14,8 +14,9 @@ how many blocks of 512 are equal bit for bit, either way.
 """
 
 import math
-import struct
 import sys
+
+from compare_wav import read_float_wav
 
 WINDOW_MS = 1.0
 # The plug-in ran before the transport started (stopped, silent input); its smoothed volume takes
@@ -30,27 +31,12 @@ def fail(message):
 
 def read_wav(path):
     try:
-        data = open(path, "rb").read()
-    except OSError as error:
-        fail(f"cannot read {path}: {error.strerror}")
-    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        fail(f"{path} is not a WAV file")
-    at, rate, channels, bits, fmt = 12, None, None, None, None
-    while at + 8 <= len(data):
-        kind, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
-        body = data[at + 8:at + 8 + size]
-        if kind == b"fmt ":
-            fmt, channels, rate = struct.unpack_from("<HHI", body)
-            bits = struct.unpack_from("<H", body, 14)[0]
-            if fmt == 0xFFFE:
-                fmt = struct.unpack_from("<H", body, 24)[0]
-        elif kind == b"data":
-            if fmt != 3 or bits != 32 or channels != 2:
-                fail(f"{path} is not 32-bit float stereo")
-            samples = struct.unpack(f"<{len(body) // 4}f", body[:len(body) // 4 * 4])
-            return rate, samples[0::2], samples[1::2]
-        at += 8 + size + (size & 1)
-    fail(f"{path} has no samples")
+        channels, rate, samples = read_float_wav(path, with_rate=True)
+    except (OSError, ValueError) as error:
+        fail(f"cannot read {path}: {error}")
+    if channels != 2:
+        fail(f"{path} is not stereo")
+    return rate, samples[0::2], samples[1::2]
 
 
 def envelope(rate, left, right):
