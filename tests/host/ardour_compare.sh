@@ -7,6 +7,8 @@
 # Formats: MorvaneVst as a Linux VST 2.4 (LXVST), the LV2 bundle and the VST3 bundle; each with
 # factory program 0 as the host instantiates it, and (where Ardour can set the plug-in's
 # parameters) with a few parameters set. Outputs must agree within TOLERANCE (default 1e-4).
+# Then, for LXVST and VST3, a program loaded from Ardour's preset list: every value Ardour shows
+# must be the program's. (Ardour's Lua reads control ports only, which the LV2's parameters are not.)
 #
 # What Ardour's transport looks like to a plug-in, and how the references reproduce it:
 # - The export plays at the session's tempo (120 BPM, and 90 BPM for a second set of renders) from
@@ -148,6 +150,35 @@ check lv2-program0 LV2 urn:veldmark:morvane2 "" exact
 check lxvst-program0-90bpm LXVST Morvane2 "" ticks-90 90
 check vst3-program0-90bpm VST3 Morvane2 "" ticks-90 90
 check lv2-program0-90bpm LV2 urn:veldmark:morvane2 "" exact-90 90
+
+# program_change LABEL TYPE: the "Tremolo" preset loaded from Ardour's preset list, as a user
+# loads it; every value Ardour then shows must be the program's (the host's view after a change
+# the plug-in makes itself). Ardour's headless sessions now and then fail on their own, as above:
+# a run that did not get as far as the values is tried again, up to three times.
+program_change() {
+    label=$1 type=$2
+    attempt=1
+    while [ $attempt -le 3 ]; do
+        rm -rf "$WORK/program-session"
+        SESS_DIR="$WORK/program-session" PLUG_TYPE=$type PLUG_ID=$3 PRESET=Tremolo \
+            timeout -k 10 60 ardour7-lua "$HERE/ardour_program_change.lua" >"$WORK/$label.log" 2>&1 || true
+        grep -q '^loaded:' "$WORK/$label.log" && break
+        attempt=$((attempt + 1))
+    done
+    if result=$(python3 "$HERE/compare_program_values.py" "$WORK/$label.log" "$WORK/factory.state" "$TREMOLO"); then
+        echo "ok    $label: $result"
+    else
+        echo "FAIL  $label: $result"
+        grep -vE '^value |new MIDI buffer|^$' "$WORK/$label.log" | tail -5
+        failures=$((failures + 1))
+    fi
+}
+
+"$MORVANE_RENDER" --seconds 0.01 --save-state "$WORK/factory.state" "$WORK/factory.wav" >/dev/null 2>&1
+TREMOLO=$("$MORVANE_RENDER" --list-programs | awk -F '\t' '$2 == "Tremolo" { print $1 }')
+echo "A program change watched from Ardour:"
+program_change lxvst-program-change LXVST Morvane2
+program_change vst3-program-change VST3 Morvane2
 
 [ $retried -eq 0 ] || echo "$retried render(s) matched only when made again"
 [ $failures -eq 0 ] || { echo "$failures Ardour comparison(s) failed"; exit 1; }
