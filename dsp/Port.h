@@ -40,10 +40,6 @@ public:
     Port(AudioNode* ownerNode, int32_t directionToUse, int32_t channels, int32_t lengthToUse, int32_t steps)
         : owner(ownerNode), channelCount(channels), length(lengthToUse), stepCount(steps), direction(directionToUse)
     {
-        // Rebinding an oscillator to another wave happens while audio runs; with room for a few
-        // links reserved here, that rebinding never allocates.
-        inputLinks.reserve(reservedLinks);
-        outputLinks.reserve(reservedLinks);
     }
 
     virtual ~Port() = default;
@@ -55,6 +51,15 @@ public:
     void connect(Port& other);
 
     void allocateBuffers();
+
+    // Rebinding an oscillator to another wave happens while audio runs: the ports it rebinds call
+    // this while the graph is built, so that the rebinding never allocates. Every other port is
+    // wired once, while the graph is built, and holds only the links it has.
+    void reserveLinks()
+    {
+        inputLinks.reserve(reservedLinks);
+        outputLinks.reserve(reservedLinks);
+    }
     bool isConnected() const { return ! inputLinks.empty() || ! outputLinks.empty(); }
 
     // Decodes the discrete choice held in sample 0, the one rule used for every discrete value.

@@ -33,6 +33,8 @@ Wave::Wave(AudioNode* parentNode)
 
     for (auto* output : { renderedWave, levels, slopes, cubicA, cubicB, cubicC })
         output->allocateBuffers();
+    for (auto* table : { levels, slopes, cubicA, cubicB, cubicC })
+        table->reserveLinks();
 }
 
 Wave::~Wave() = default;
