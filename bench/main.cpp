@@ -300,6 +300,37 @@ RebuildTimes measureWaveRebuild()
     return times;
 }
 
+// The same two phases when a wave is drawn for the first time. An empty wave leaves its tables as
+// fresh pages, so this rebuild also pays the kernel for each page it writes first: 32 in the
+// render, 88 in the tables. Each run takes a fresh processor.
+RebuildTimes measureFirstWaveRebuild()
+{
+    constexpr int32_t waveIndex = 9; // empty in program 0
+    RebuildTimes times;
+    std::vector<double> render, levels;
+    for (int32_t run = 0; run < rebuildRuns; ++run)
+    {
+        auto processor = makePreparedProcessor();
+        Wave& wave = processor->getWave(waveIndex);
+        for (int32_t settle = 0; settle < 4 && (wave.isDirty() || wave.getRebuildPhase() != 0); ++settle)
+            wave.process(0);
+        drawWave(*processor, waveIndex, AudioProcessor::pointsPerWave, 977u);
+
+        auto start = Clock::now();
+        wave.process(0);
+        render.push_back(secondsSince(start) * 1.0e6);
+        times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 1;
+
+        start = Clock::now();
+        wave.process(0);
+        levels.push_back(secondsSince(start) * 1.0e6);
+        times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 0;
+    }
+    times.renderMicroseconds = median(render);
+    times.levelsMicroseconds = median(levels);
+    return times;
+}
+
 // Construction into memory the process has never touched, as when a host loads the plug-in: each
 // instance stays alive until all are made, so that none reuses the pages of another. Every new
 // page costs the kernel a fault, so this figure depends on the machine as much as on the code.
@@ -491,6 +522,7 @@ void run()
                               && staticFloorMatchesProduct(pool, StaticLoops::pairFused);
     const auto heavyDescription = describeHeavyScene(pool);
     const auto rebuild = measureWaveRebuild();
+    const auto firstRebuild = measureFirstWaveRebuild();
     const auto programChange = measureProgramChangeBlocks(pool);
     const double constructionMs = medianConstructionMilliseconds();
     bool stateLoaded = false;
@@ -523,6 +555,12 @@ void run()
     table.addRow("  phase 2, levels and tables",
                  format("%.1f us = %.2f%%", rebuild.levelsMicroseconds, 100.0 * rebuild.levelsMicroseconds / rebuildBlockMicroseconds),
                  format("< %.0f us", goalRebuildMicroseconds), rebuild.levelsMicroseconds < goalRebuildMicroseconds);
+    table.addRow("  phase 1, a wave drawn the first time",
+                 format("%.1f us = %.2f%%", firstRebuild.renderMicroseconds, 100.0 * firstRebuild.renderMicroseconds / rebuildBlockMicroseconds),
+                 format("< %.0f us", goalRebuildMicroseconds), firstRebuild.renderMicroseconds < goalRebuildMicroseconds);
+    table.addRow("  phase 2, a wave drawn the first time",
+                 format("%.1f us = %.2f%%", firstRebuild.levelsMicroseconds, 100.0 * firstRebuild.levelsMicroseconds / rebuildBlockMicroseconds),
+                 format("< %.0f us", goalRebuildMicroseconds), firstRebuild.levelsMicroseconds < goalRebuildMicroseconds);
 
     table.addRow("  whole heavy block after all 10 waves changed",
                  format("%.0f us = %.1f%%", programChange.renderBlockMicroseconds,
@@ -556,7 +594,10 @@ void run()
     table.addNote(format("The three static bare loops reproduce the product's output bit for bit: %s.", floorMatches ? "yes" : "NO"));
     table.addNote("Heavy floor: cutoff smoother, per-sample coefficients, two stages per filter and the branch sum,");
     table.addNote("  fed ready-made control signals; the LFOs, modulation, volume and pan stages are not in it.");
-    table.addNote(format("Wave phases ran in order (render, then tables): %s.", rebuild.phasesAsExpected ? "yes" : "NO"));
+    table.addNote(format("Wave phases ran in order (render, then tables): %s.",
+                         rebuild.phasesAsExpected && firstRebuild.phasesAsExpected ? "yes" : "NO"));
+    table.addNote("A wave drawn the first time: an empty wave's tables stay fresh pages until then, so that rebuild");
+    table.addNote("  also pays for the pages it writes first; a fresh processor for each of the runs.");
     table.addNote("Construction: median of repeated constructions, which reuse the memory freed by the last;");
     table.addNote("  into fresh pages: each instance kept alive, as a host's first load meets it.");
     table.addNote(format("State load: the heavy setting's %zu-byte state into a fresh instance; values arrived: %s.",

@@ -62,6 +62,12 @@ public:
     // only; below 44.1 kHz they are always exact). Tests that pin renders choose exact.
     kernel::CoefficientPath coefficientPath = kernel::CoefficientPath::vector;
 
+    // The coefficient blocks of the 12 dB stages that run in one loop (SvfChain): four in series,
+    // or two beside two. A tree runs one such loop at a time, so its stages share these instead
+    // of each holding its own.
+    static constexpr int32_t coefficientBlockCount = 4;
+    kernel::CoefficientBlock coefficientBlocks[coefficientBlockCount];
+
     float sampleRateFloat = 44100.0f;
     double sampleRate = 44100.0;
     int32_t powersOfTwo[waveLevelCount];

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dsp/CoefficientBlock.h"
 #include "dsp/Filter.h"
 
 #include <limits>
@@ -67,9 +66,6 @@ protected:
         double unlimited = 0.0;
     };
     StillCutoff stillCutoff;
-
-    // Filled by an SvfChain while the cutoff or resonance moves.
-    kernel::CoefficientBlock coefficients;
 };
 
 // Implements the four variants for one output tap.

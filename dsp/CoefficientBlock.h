@@ -28,8 +28,9 @@ constexpr int64_t omegaMaxUlps = 2;
 constexpr int64_t frequencyMaxUlps = 3;
 
 // One stage's coefficients for a run of samples, computed ahead of the recursion, which cannot
-// be vectorised and then only reads them. It lives in the stage's node, so that the audio path
-// never allocates it; chunks longer than span are done span samples at a time.
+// be vectorised and then only reads them. The tree's processing context holds them (AudioMath),
+// so that the audio path never allocates them; chunks longer than span are done span samples at
+// a time.
 struct CoefficientBlock
 {
     static constexpr int32_t span = 128;

@@ -48,6 +48,8 @@ Osc::Osc(AudioNode* parentNode)
     speed = addInput(1, 1);
     loopLength = addInput(1, 1, loopLengthCount);
     output = addOutput(1, maxBlockLength);
+    for (auto* table : { levels, slopes, cubicA, cubicB, cubicC })
+        table->reserveLinks();
     // Written from the first chunk on, whether or not a consumer is connected yet.
     output->allocateBuffers();
 }

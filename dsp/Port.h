@@ -40,13 +40,9 @@ public:
     Port(AudioNode* ownerNode, int32_t directionToUse, int32_t channels, int32_t lengthToUse, int32_t steps)
         : owner(ownerNode), channelCount(channels), length(lengthToUse), stepCount(steps), direction(directionToUse)
     {
-        // Rebinding an oscillator to another wave happens while audio runs; with room for a few
-        // links reserved here, that rebinding never allocates.
-        inputLinks.reserve(reservedLinks);
-        outputLinks.reserve(reservedLinks);
     }
 
-    virtual ~Port() = default;
+    ~Port() = default;
 
     Port(const Port&) = delete;
     Port& operator=(const Port&) = delete;
@@ -55,6 +51,15 @@ public:
     void connect(Port& other);
 
     void allocateBuffers();
+
+    // Rebinding an oscillator to another wave happens while audio runs: the ports it rebinds call
+    // this while the graph is built, so that the rebinding never allocates. Every other port is
+    // wired once, while the graph is built, and holds only the links it has.
+    void reserveLinks()
+    {
+        inputLinks.reserve(reservedLinks);
+        outputLinks.reserve(reservedLinks);
+    }
     bool isConnected() const { return ! inputLinks.empty() || ! outputLinks.empty(); }
 
     // Decodes the discrete choice held in sample 0, the one rule used for every discrete value.
@@ -72,14 +77,21 @@ public:
     void setActive(bool isLive) { *activeFlag = isLive ? 1 : 0; }
     bool sharesBuffersWith(const Port& other) const { return buffers != nullptr && buffers == other.buffers; }
 
+    // A processor has some 3000 ports: the fields are ordered to leave no padding, so that a port
+    // takes a 128-byte heap block.
     AudioNode* const owner;
     const int32_t channelCount;
     const int32_t length;
     const int32_t stepCount;
+    const int32_t direction;
     uint8_t* activeFlag = &unboundFlag;
     int32_t parameterIndex = -1;
-    juce::String name;
-    const int32_t direction;
+
+private:
+    // Until a port is bound, its flag reads "no live signal".
+    uint8_t unboundFlag = 0;
+
+public:
     std::vector<Port*> inputLinks;
     std::vector<Port*> outputLinks;
     BufferSet* buffers = nullptr;
@@ -96,9 +108,6 @@ private:
     static void removeLink(std::vector<Port*>& links, Port* partner);
 
     static constexpr size_t reservedLinks = 4;
-
-    // Until a port is bound, its flag reads "no live signal".
-    uint8_t unboundFlag = 0;
 };
 
 } // namespace veld

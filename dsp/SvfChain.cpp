@@ -63,7 +63,7 @@ void SvfChain::end(const Stage& stage)
 
 void SvfChain::computeCoefficients(Stage& stage, const Stage* previous, int32_t start, int32_t length) const
 {
-    auto& block = stage.node->coefficients;
+    auto& block = *stage.block;
     const auto path = math.coefficientPath;
     const int32_t last = length - 1;
 
@@ -73,7 +73,7 @@ void SvfChain::computeCoefficients(Stage& stage, const Stage* previous, int32_t 
         std::fill_n(block.unlimited, length, stage.unlimited);
     else if (stage.sharesCutoff)
     {
-        unlimited = previous->node->coefficients.unlimited;
+        unlimited = previous->block->unlimited;
         stage.w = previous->w, stage.unlimited = previous->unlimited;
     }
     else
@@ -101,7 +101,7 @@ struct SvfChain::RunningChain
         for (int32_t k = 0; k < stageCount; ++k)
         {
             s[k] = chain.stages[k];
-            fs[k] = s[k].node->coefficients.f, qs[k] = s[k].node->coefficients.q;
+            fs[k] = s[k].block->f, qs[k] = s[k].block->q;
             states[k] = stereo(s[k].left, s[k].right);
         }
         inL = s[0].node->input->getChannel(0);
@@ -203,11 +203,12 @@ void SvfChain::run(SvfChain& a, SvfChain* b, int32_t n)
         second.finish();
 }
 
-bool SvfChain::begin()
+bool SvfChain::begin(int32_t firstBlock)
 {
     bool varying = false;
     for (int32_t k = 0; k < count; ++k)
     {
+        stages[k].block = &blocks[firstBlock + k];
         begin(stages[k], k > 0 ? &stages[k - 1] : nullptr);
         varying = varying || stages[k].cutoffVaries || stages[k].resonanceVaries;
     }
@@ -219,7 +220,7 @@ void SvfChain::process(int32_t n)
     if (n <= 0 || count == 0)
         return;
 
-    const bool varying = begin();
+    const bool varying = begin(0);
     switch (count * 2 + (varying ? 1 : 0))
     {
         case 2: run<1, 0, false>(*this, nullptr, n); break;
@@ -243,8 +244,10 @@ void SvfChain::processSideBySide(SvfChain& a, SvfChain& b, int32_t n)
         return;
     }
 
-    const bool aVaries = a.begin();
-    const bool bVaries = b.begin();
+    // Both chains run on one context's blocks: b's stages take the blocks after a's.
+    jassert(a.blocks == b.blocks);
+    const bool aVaries = a.begin(0);
+    const bool bVaries = b.begin(a.count);
     // A still chain beside a moving one reads its coefficients from filled blocks, as the stages
     // of a serial chain do.
     switch ((a.count - 1) * 4 + (b.count - 1) * 2 + (aVaries || bVaries ? 1 : 0))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/AudioMath.h"
 #include "dsp/FilterKernel.h"
 #include <cstdint>
 
@@ -20,8 +21,10 @@ class SvfChain
 {
 public:
     static constexpr int32_t maxStages = 4;
+    static_assert(maxStages == AudioMath::coefficientBlockCount);
 
-    explicit SvfChain(const AudioMath& mathToUse) : math(mathToUse) {}
+    // The stages' coefficients go into the context's blocks while the chain runs.
+    explicit SvfChain(AudioMath& mathToUse) : math(mathToUse), blocks(mathToUse.coefficientBlocks) {}
 
     // Appends a stage; it reads the previous stage's output (the first reads its own input).
     void add(Chamberlin12Db& stage);
@@ -38,6 +41,7 @@ private:
     struct Stage
     {
         Chamberlin12Db* node = nullptr;
+        kernel::CoefficientBlock* block = nullptr; // filled while the cutoff or resonance moves
         const float* cutoff = nullptr;
         const float* resonance = nullptr; // only while it varies
         bool cutoffVaries = false;
@@ -51,8 +55,9 @@ private:
     template <int32_t stageCount, bool varying>
     struct RunningChain;
 
-    // Prepares every stage for a call; true if any coefficient moves in it.
-    bool begin();
+    // Prepares every stage for a call, the first with block firstBlock of the context and each
+    // next one with the block after; true if any coefficient moves in it.
+    bool begin(int32_t firstBlock);
     void begin(Stage& stage, const Stage* previous) const;
     static void end(const Stage& stage);
 
@@ -65,6 +70,7 @@ private:
     static void run(SvfChain& a, SvfChain* b, int32_t n);
 
     const AudioMath& math;
+    kernel::CoefficientBlock* const blocks;
     Stage stages[maxStages];
     int32_t count = 0;
 };

@@ -33,6 +33,8 @@ Wave::Wave(AudioNode* parentNode)
 
     for (auto* output : { renderedWave, levels, slopes, cubicA, cubicB, cubicC })
         output->allocateBuffers();
+    for (auto* table : { levels, slopes, cubicA, cubicB, cubicC })
+        table->reserveLinks();
 }
 
 Wave::~Wave() = default;
@@ -52,13 +54,22 @@ void Wave::process(int32_t n)
         // wave again and is picked up by the next rebuild.
         dirty.store(false);
         buildControlPoints();
-        renderPeriod();
+        skipTables = silent && isSilentLine();
+        if (! skipTables)
+        {
+            silent = false;
+            renderPeriod();
+        }
         rebuildPhase = 1;
     }
     else if (rebuildPhase == 1)
     {
-        buildLevels();
-        displayTable.publish(levels->getChannel(0));
+        if (! skipTables)
+        {
+            buildLevels();
+            displayTable.publish(levels->getChannel(0));
+            silent = isSilentLine();
+        }
         postAction(ActionCode::WaveUpdated);
         rebuildPhase = 0;
     }
@@ -95,6 +106,13 @@ void Wave::setFlatLine(float y)
         controlY[i] = y;
     }
     controlCount = 6;
+}
+
+// The flat line at zero (only setFlatLine leaves six entries) covers the whole period, so every
+// sample of every table comes out +0.0f: the bits of a fresh page.
+bool Wave::isSilentLine() const
+{
+    return controlCount == 6 && controlY[0] == 0.0f;
 }
 
 void Wave::buildControlPoints()
@@ -214,6 +232,7 @@ void Wave::renderPeriod()
 
 void Wave::buildLevels()
 {
+    silent = false;
     const float* rendered = renderedWave->getChannel(0);
     float* level = levels->getChannel(0);
     float* slope = slopes->getChannel(0);

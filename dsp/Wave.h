@@ -60,6 +60,7 @@ private:
     void insertPoint(int32_t x, float y, int32_t repetitions);
     void setFlatLine(float y);
     void renderPeriod();
+    bool isSilentLine() const;
 
     DisplayTable displayTable;
     std::atomic<bool> dirty { true };
@@ -67,6 +68,13 @@ private:
     int32_t controlX[maxControlPoints] = {};
     float controlY[maxControlPoints] = {};
     int32_t controlCount = 0;
+
+    // Most programs leave most waves empty. An empty wave rebuilt over outputs that are still all
+    // zero has nothing to write, and skipping the writes leaves its pages untouched, so they cost
+    // no memory until the wave is drawn. True while every output, and the display table's newest
+    // table, holds nothing but zeros.
+    bool silent = true;
+    bool skipTables = false; // the running rebuild found the wave and its outputs silent already
 };
 
 } // namespace veld

@@ -8,6 +8,8 @@
 #include "dsp/Wave.h"
 #include "processor/Parameter.h"
 
+#include <vector>
+
 namespace veld
 {
 
@@ -15,6 +17,23 @@ namespace P = ParameterIndex;
 
 static_assert(P::lfoCount == veld::lfoCount && P::filterCount == FilterGroup::filterCount);
 static_assert(P::parameterCount == Document::valueCount, "a stored program holds one value per parameter");
+
+namespace
+{
+// Every instance names its parameters alike, so the names are made once: each parameter's name
+// then shares this copy's text instead of holding its own.
+const juce::String& sharedParameterName(int32_t index)
+{
+    static const std::vector<juce::String> names = [] {
+        std::vector<juce::String> made;
+        made.reserve((size_t) P::parameterCount);
+        for (int32_t i = 0; i < P::parameterCount; ++i)
+            made.push_back(ParameterTable::parameterName(i));
+        return made;
+    }();
+    return names[(size_t) index];
+}
+} // namespace
 
 AudioProcessor::AudioProcessor()
 {
@@ -63,11 +82,11 @@ void AudioProcessor::registerParameters()
         if (row.kind == ParameterKind::wavePoint)
         {
             const auto slot = P::wavePointSlot(index);
-            wavePoints[slot.wave][slot.coordinate][slot.point] = addWaveParameter(ParameterTable::parameterName(index), slot.wave);
+            wavePoints[slot.wave][slot.coordinate][slot.point] = addWaveParameter(sharedParameterName(index), slot.wave);
         }
         else
         {
-            addParameter(row.name, row.steps, row.kind, row.eventCode);
+            addParameter(sharedParameterName(index), row.steps, row.kind, row.eventCode);
         }
     }
 

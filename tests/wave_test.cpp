@@ -5,6 +5,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace veld;
 
@@ -66,6 +68,18 @@ struct WaveTest : ::testing::Test
     }
 };
 
+// Pages of the samples that the process has touched.
+int residentPages(const float* data, int32_t length)
+{
+    const auto pageSize = (uintptr_t) sysconf(_SC_PAGESIZE);
+    const auto first = (uintptr_t) data & ~(pageSize - 1);
+    const auto end = (uintptr_t) (data + length);
+    std::vector<unsigned char> pages((end - first + pageSize - 1) / pageSize);
+    if (mincore((void*) first, end - first, pages.data()) != 0)
+        return -1;
+    return (int) std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
+}
+
 float maxAbs(const float* data, int32_t length)
 {
     float m = 0.0f;
@@ -88,6 +102,34 @@ TEST_F(WaveTest, NoPointsGiveSilenceInEveryTable)
     EXPECT_EQ(maxAbs(rendered(), Wave::periodLength), 0.0f);
     for (auto* table : { wave.levels, wave.slopes, wave.cubicA, wave.cubicB, wave.cubicC })
         EXPECT_EQ(maxAbs(table->getChannel(0), waveLevelsLength), 0.0f);
+}
+
+// An empty wave costs no memory: its rebuild announces itself as any other, but leaves the tables
+// as the fresh zero pages they are, also after the wave was drawn and emptied again.
+TEST_F(WaveTest, AnEmptyWaveLeavesFreshTablesUntouched)
+{
+    const std::pair<Port<float>*, int32_t> tables[] = {
+        { wave.renderedWave, Wave::periodLength }, { wave.levels, waveLevelsLength }, { wave.slopes, waveLevelsLength },
+        { wave.cubicA, waveLevelsLength },         { wave.cubicB, waveLevelsLength }, { wave.cubicC, waveLevelsLength },
+    };
+    rebuild();
+    EXPECT_EQ(updates.count, 1);
+    for (const auto& [port, length] : tables)
+        EXPECT_EQ(residentPages(port->getChannel(0), length), 0);
+    EXPECT_EQ(wave.getDisplayTable().acquire()[0], 0.0f);
+
+    setPoint(0, 0.3f, 1.0f, sharp);
+    rebuild();
+    clearPoints();
+    rebuild();
+    EXPECT_EQ(wave.getDisplayTable().acquire()[0], 0.0f);
+    clearPoints();
+    rebuild();
+    EXPECT_EQ(updates.count, 4);
+    EXPECT_EQ(maxAbs(rendered(), Wave::periodLength), 0.0f);
+    for (const auto& [port, length] : tables)
+        EXPECT_EQ(maxAbs(port->getChannel(0), length), 0.0f);
+    EXPECT_EQ(maxAbs(wave.getDisplayTable().acquire(), DisplayTable::length), 0.0f);
 }
 
 TEST_F(WaveTest, DegenerateListsGiveAFlatLineAtTheFirstPointsLevel)
