@@ -577,7 +577,7 @@ void run()
     table.addRow("    (writing that many fresh pages alone)", format("%.2f ms", freshPagesMs), "", true);
     table.addRow("  state load (setStateInformation)", format("%.2f ms", stateLoadMs),
                  format("< %.0f ms", goalLifecycleMilliseconds), stateLoadMs < goalLifecycleMilliseconds);
-    table.addRow("  memory held by one instance", format("%.2f MB", instanceBytes / 1.0e6),
+    table.addRow("  memory allocated by one instance", format("%.2f MB", instanceBytes / 1.0e6),
                  format("< %.0f MB", goalMemoryBytes / 1.0e6), instanceBytes < goalMemoryBytes);
 
     addDenormalSection(table);
@@ -604,7 +604,8 @@ void run()
                          stateBytes, stateLoaded ? "yes" : "NO"));
     table.addNote("Memory: growth of mallinfo2() uordblks + hblkhd (heap plus mapped blocks) plus the engine's own");
     table.addNote("  mapped sample buffers, over constructing,");
-    table.addNote("  preparing and running one block of a second instance; 1 MB = 10^6 bytes.");
+    table.addNote("  preparing and running one block of a second instance; 1 MB = 10^6 bytes. Mapped buffers count");
+    table.addNote("  whole although only the pages written are resident (veld_peer_bench memory engine measures that).");
 
     table.print();
 }
