@@ -42,7 +42,7 @@ public:
     {
     }
 
-    ~Port() = default;
+    virtual ~Port() = default;
 
     Port(const Port&) = delete;
     Port& operator=(const Port&) = delete;
@@ -77,21 +77,14 @@ public:
     void setActive(bool isLive) { *activeFlag = isLive ? 1 : 0; }
     bool sharesBuffersWith(const Port& other) const { return buffers != nullptr && buffers == other.buffers; }
 
-    // A processor has some 3000 ports: the fields are ordered to leave no padding, so that a port
-    // takes a 128-byte heap block.
     AudioNode* const owner;
     const int32_t channelCount;
     const int32_t length;
     const int32_t stepCount;
-    const int32_t direction;
     uint8_t* activeFlag = &unboundFlag;
     int32_t parameterIndex = -1;
-
-private:
-    // Until a port is bound, its flag reads "no live signal".
-    uint8_t unboundFlag = 0;
-
-public:
+    juce::String name;
+    const int32_t direction;
     std::vector<Port*> inputLinks;
     std::vector<Port*> outputLinks;
     BufferSet* buffers = nullptr;
@@ -108,6 +101,9 @@ private:
     static void removeLink(std::vector<Port*>& links, Port* partner);
 
     static constexpr size_t reservedLinks = 4;
+
+    // Until a port is bound, its flag reads "no live signal".
+    uint8_t unboundFlag = 0;
 };
 
 } // namespace veld

@@ -7,9 +7,10 @@
 namespace veld
 {
 
-Parameter::Parameter(AudioNode* parentNode, const juce::String& nameToUse, ParameterKind kindToUse, int32_t eventCodeToUse, int32_t stepCount)
-    : AudioNode(parentNode), output(addOutput(1, 1, stepCount)), name(nameToUse), kind(kindToUse), eventCode(eventCodeToUse)
+Parameter::Parameter(AudioNode* parentNode, const juce::String& name, ParameterKind kindToUse, int32_t eventCodeToUse, int32_t stepCount)
+    : AudioNode(parentNode), output(addOutput(1, 1, stepCount)), kind(kindToUse), eventCode(eventCodeToUse)
 {
+    output->name = name;
 }
 
 Parameter::~Parameter() = default;

@@ -13,7 +13,7 @@ class Parameter : public AudioNode
 public:
     // The parent is the processor's root node, whose dispatcher and processing context the
     // parameter shares. The output port's buffer is allocated when the parameter is registered.
-    Parameter(AudioNode* parentNode, const juce::String& nameToUse, ParameterKind kindToUse, int32_t eventCodeToUse, int32_t stepCount);
+    Parameter(AudioNode* parentNode, const juce::String& name, ParameterKind kindToUse, int32_t eventCodeToUse, int32_t stepCount);
     ~Parameter() override;
 
     // The discrete choice the value encodes, or -1 for a continuous parameter.
@@ -24,12 +24,11 @@ public:
     // Stores without clamping or announcing: the processor does both (setParameterValue).
     void storeValue(float value);
 
-    juce::String getName() const { return name; }
+    juce::String getName() const { return output->name; }
     int32_t getIndex() const { return output->parameterIndex; }
     int32_t getStepCount() const { return output->stepCount; }
 
     Port<float>* const output;
-    const juce::String name;
     const ParameterKind kind;
     const int32_t eventCode; // the event a change posts; 0 for none
 };
