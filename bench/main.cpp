@@ -268,6 +268,27 @@ struct RebuildTimes
     bool phasesAsExpected = true;
 };
 
+// Lets a wave finish any rebuild it has pending.
+void settle(Wave& wave)
+{
+    for (int32_t step = 0; step < 4 && (wave.isDirty() || wave.getRebuildPhase() != 0); ++step)
+        wave.process(0);
+}
+
+// Times the two phases of a rebuild the wave has been asked for, one block each.
+void timeRebuildPhases(Wave& wave, std::vector<double>& render, std::vector<double>& levels, RebuildTimes& times)
+{
+    auto start = Clock::now();
+    wave.process(0);
+    render.push_back(secondsSince(start) * 1.0e6);
+    times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 1;
+
+    start = Clock::now();
+    wave.process(0);
+    levels.push_back(secondsSince(start) * 1.0e6);
+    times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 0;
+}
+
 // The two phases of one wave's rebuild, each in the block where the processor would run it.
 RebuildTimes measureWaveRebuild()
 {
@@ -276,24 +297,14 @@ RebuildTimes measureWaveRebuild()
     drawWave(*processor, waveIndex, AudioProcessor::pointsPerWave, 977u);
 
     Wave& wave = processor->getWave(waveIndex);
-    for (int32_t settle = 0; settle < 4 && (wave.isDirty() || wave.getRebuildPhase() != 0); ++settle)
-        wave.process(0);
+    settle(wave);
 
     RebuildTimes times;
     std::vector<double> render, levels;
     for (int32_t run = 0; run < rebuildRuns; ++run)
     {
         wave.requestRender();
-
-        auto start = Clock::now();
-        wave.process(0);
-        render.push_back(secondsSince(start) * 1.0e6);
-        times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 1;
-
-        start = Clock::now();
-        wave.process(0);
-        levels.push_back(secondsSince(start) * 1.0e6);
-        times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 0;
+        timeRebuildPhases(wave, render, levels, times);
     }
     times.renderMicroseconds = median(render);
     times.levelsMicroseconds = median(levels);
@@ -312,19 +323,9 @@ RebuildTimes measureFirstWaveRebuild()
     {
         auto processor = makePreparedProcessor();
         Wave& wave = processor->getWave(waveIndex);
-        for (int32_t settle = 0; settle < 4 && (wave.isDirty() || wave.getRebuildPhase() != 0); ++settle)
-            wave.process(0);
+        settle(wave);
         drawWave(*processor, waveIndex, AudioProcessor::pointsPerWave, 977u);
-
-        auto start = Clock::now();
-        wave.process(0);
-        render.push_back(secondsSince(start) * 1.0e6);
-        times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 1;
-
-        start = Clock::now();
-        wave.process(0);
-        levels.push_back(secondsSince(start) * 1.0e6);
-        times.phasesAsExpected = times.phasesAsExpected && wave.getRebuildPhase() == 0;
+        timeRebuildPhases(wave, render, levels, times);
     }
     times.renderMicroseconds = median(render);
     times.levelsMicroseconds = median(levels);
