@@ -245,7 +245,7 @@ void SvfChain::processSideBySide(SvfChain& a, SvfChain& b, int32_t n)
     }
 
     // Both chains run on one context's blocks: b's stages take the blocks after a's.
-    jassert(a.blocks == b.blocks);
+    jassert(a.blocks == b.blocks && a.count + b.count <= AudioMath::coefficientBlockCount);
     const bool aVaries = a.begin(0);
     const bool bVaries = b.begin(a.count);
     // A still chain beside a moving one reads its coefficients from filled blocks, as the stages

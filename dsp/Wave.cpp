@@ -56,10 +56,7 @@ void Wave::process(int32_t n)
         buildControlPoints();
         skipTables = silent && isSilentLine();
         if (! skipTables)
-        {
-            silent = false;
             renderPeriod();
-        }
         rebuildPhase = 1;
     }
     else if (rebuildPhase == 1)

@@ -69,7 +69,6 @@ if(NOT veld_juce_stamp_old STREQUAL veld_juce_stamp_text)
     file(WRITE "${veld_juce_stamp_file}" "${veld_juce_stamp_text}")
 endif()
 
-set(JUCE_VERSION ${VELD_JUCE_VERSION})
 include("${veld_juce_copy}/JUCEConfig.cmake")
 if(NOT JUCE_MODULES_DIR STREQUAL "${veld_juce_copy}/modules")
     message(FATAL_ERROR "JUCE's modules were not taken from the patched copy in ${veld_juce_copy}.")
