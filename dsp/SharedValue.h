@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace veld
 {
 
@@ -21,5 +23,11 @@ inline float loadShared(const float& source)
     __atomic_load(&source, &value, __ATOMIC_RELAXED);
     return value;
 }
+
+// The same for a word of the program store, which a save copies while a program change stores
+// values into it.
+inline void storeShared(uint32_t& target, uint32_t value) { __atomic_store_n(&target, value, __ATOMIC_RELAXED); }
+
+inline uint32_t loadShared(const uint32_t& source) { return __atomic_load_n(&source, __ATOMIC_RELAXED); }
 
 } // namespace veld

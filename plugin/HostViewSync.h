@@ -8,13 +8,11 @@ namespace veld
 {
 
 // Carries a request to tell the host about values the plug-in set itself (a program change, a
-// state or preset load) from whatever thread made it to the message thread.
+// state or preset load) from whatever thread made it to the message thread, for the formats whose
+// hosts the plug-in tells itself (LV2 and VST 2.4).
 //
-// The request may come from any thread, the audio thread included (a VST3 host changes programs
-// there while it plays), so it only raises a flag, and the timer's next tick on the message
-// thread does the telling. That is also where JUCE's VST3 wrapper passes a notification on: it
-// drops those made while it is itself applying a parameter change, which is how a host's program
-// change arrives.
+// The request may come from any thread, a host's audio thread included, so it only raises a
+// flag, and the timer's next tick on the message thread does the telling.
 class HostViewSync : private juce::Timer
 {
 public:

@@ -4,6 +4,12 @@
 namespace veld
 {
 
+PluginAudioProcessor::PluginAudioProcessor()
+{
+    if (wrapperType == wrapperType_VST || wrapperType == wrapperType_LV2)
+        hostView = std::make_unique<HostViewSync>([this] { tellHostEveryValue(); });
+}
+
 PluginAudioProcessor::~PluginAudioProcessor()
 {
     // The play head goes before the base; nothing may reach it through the base from here on.
@@ -35,6 +41,12 @@ void PluginAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer
     playHead.blockProcessed(buffer.getNumSamples());
 }
 
+void PluginAudioProcessor::programValuesApplied()
+{
+    if (hostView != nullptr)
+        hostView->valuesChanged();
+}
+
 void PluginAudioProcessor::tellHostEveryValue()
 {
     const auto details = ChangeDetails().withProgramChanged(true);
@@ -47,8 +59,8 @@ void PluginAudioProcessor::tellHostEveryValue()
         return;
     }
 
-    // VST3: into the controller and to the host as edits without a gesture; LV2: out with the
-    // wrapper's parameter report in the next block.
+    // LV2: the wrapper reports each value flagged here in its next block, with the value it has
+    // then, so a value the host sent in that block or before comes back as the host's.
     for (int32_t index = 0; index < getParameterCount(); ++index)
         sendParamChangeMessageToListeners(index, getParameterObject(index)->getValue());
     updateHostDisplay(details);

@@ -4,6 +4,7 @@
 #include "plugin/HostPlayHead.h"
 #include "plugin/HostViewSync.h"
 #include "processor/AudioProcessor.h"
+#include <memory>
 
 namespace veld
 {
@@ -13,10 +14,14 @@ namespace veld
 // host the values it sets itself. Hosts show parameter values in their generic editors and
 // automation lanes and write them when the user starts automating, so a host still showing the
 // old program would bring it back with the next touch of a lane.
+//
+// VST3 hosts are told by JUCE's wrapper, as the build's patch to it has it: after the host's
+// program change the controller takes every value and the host re-reads them, and after the
+// host's own state load JUCE's controller does the same. The plug-in adds nothing there.
 class PluginAudioProcessor : public AudioProcessor
 {
 public:
-    PluginAudioProcessor() = default;
+    PluginAudioProcessor();
     ~PluginAudioProcessor() override;
 
     void setPlayHead(juce::AudioPlayHead* host) override;
@@ -29,7 +34,7 @@ public:
 
 protected:
     juce::AudioProcessorEditor* createProductEditor() override;
-    void programValuesApplied() override { hostView.valuesChanged(); }
+    void programValuesApplied() override;
 
 private:
     // On the message thread, after a program change or a state load: the values the host shows
@@ -39,7 +44,8 @@ private:
 
     // JUCE's LV2 wrapper is the one that forgets the host's transport between reports.
     HostPlayHead playHead { wrapperType == wrapperType_LV2 };
-    HostViewSync hostView { [this] { tellHostEveryValue(); } };
+    // For the formats whose hosts the plug-in tells itself (VST 2.4 and LV2).
+    std::unique_ptr<HostViewSync> hostView;
     // Decoded while the host is still busy loading, ready for the first editor.
     juce::SharedResourcePointer<Artwork::DecodedPictures> pictures;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace veld
@@ -287,23 +288,33 @@ WaveParameter* AudioProcessorBase::addWaveParameter(const juce::String& name, in
 }
 
 //==================================================================================================
-void AudioProcessorBase::storeCurrentProgram()
-{
-    const juce::ScopedLock lock(documentLock);
-    const int32_t count = std::min(parameterCount, Document::valueCount);
-    for (int32_t index = 0; index < count; ++index)
-        document->setValue(currentProgram.load(std::memory_order_relaxed), index, parameters[(size_t) index]->getValue());
-}
-
 void AudioProcessorBase::loadProgram(int32_t index, bool force)
 {
     if (index < 0 || index >= programCount)
         return;
 
-    const juce::ScopedLock lock(documentLock);
+    turns.request(index, force);
+    applyRequestedPrograms();
+}
+
+void AudioProcessorBase::applyRequestedPrograms()
+{
+    // A request left while another thread held the store is that thread's to apply, here, after
+    // it let go; whoever finds the store free applies it, and looks again after letting go.
+    while (turns.hasRequest() && turns.tryHold())
+    {
+        if (const auto request = turns.takeRequest())
+            applyProgram(request->program, request->force, true);
+        turns.release();
+    }
+}
+
+void AudioProcessorBase::applyProgram(int32_t index, bool force, bool keepOutgoingEdits)
+{
+    turns.beginApplying();
 
     // The edits of the outgoing program stay in the document.
-    if (index != currentProgram)
+    if (keepOutgoingEdits && index != currentProgram.load(std::memory_order_relaxed))
         storeCurrentProgram();
 
     currentProgram.store(index, std::memory_order_relaxed);
@@ -312,7 +323,16 @@ void AudioProcessorBase::loadProgram(int32_t index, bool force)
     for (int32_t i = 0; i < count; ++i)
         setParameterValue(i, document->getValue(index, i), force);
 
+    turns.endApplying();
     programValuesApplied();
+}
+
+void AudioProcessorBase::storeCurrentProgram()
+{
+    const int32_t program = currentProgram.load(std::memory_order_relaxed);
+    const int32_t count = std::min(parameterCount, Document::valueCount);
+    for (int32_t index = 0; index < count; ++index)
+        document->setValue(program, index, parameters[(size_t) index]->getValue());
 }
 
 void AudioProcessorBase::setCurrentProgram(int index)
@@ -335,27 +355,59 @@ void AudioProcessorBase::changeProgramName(int index, const juce::String& name)
     if (index < 0 || index >= programCount)
         return;
 
-    const juce::ScopedLock lock(documentLock);
-    document->setProgramName(index, name);
+    {
+        const juce::ScopedLock lock(documentLock);
+        document->setProgramName(index, name);
+    }
     postInfo(InfoCode::ProgramNameChanged, name);
 }
 
 //==================================================================================================
 namespace
 {
-// The block after the programs: a tag and the zoom in percent, as a little-endian word.
+// After the programs a state may carry blocks of a four-character tag and a little-endian word:
+// the editor's zoom in percent (only when it is not 100) and the selected program. Readers of the
+// programs alone stop at the programs' end. Builds that read the zoom look for its block right
+// there, so it comes first; a block with a tag this build does not know is skipped.
 constexpr char zoomTag[4] { 'Z', 'o', 'o', 'm' };
-constexpr size_t zoomBlockSize = sizeof(zoomTag) + 4;
+constexpr char programTag[4] { 'P', 'r', 'o', 'g' };
+constexpr size_t tailBlockSize = 8;
 
-// The zoom a state holds after its programs; 100 when it holds none, as every state from before
-// the zoom and every state saved at 100 %.
-int stateZoom(const void* data, size_t size)
+struct StateTail
 {
+    int zoom = 100;                 // as in every state from before the zoom, and every one at 100 %
+    std::optional<int32_t> program; // none in a state from before the selected program was saved
+};
+
+StateTail readStateTail(const void* data, size_t size)
+{
+    StateTail tail;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    const auto programsEnd = DocumentFormat::documentSize(DocumentFormat::readInt32(bytes));
-    if (size < programsEnd + zoomBlockSize || std::memcmp(bytes + programsEnd, zoomTag, sizeof(zoomTag)) != 0)
-        return 100;
-    return DocumentFormat::readInt32(bytes + programsEnd + sizeof(zoomTag));
+    for (size_t at = DocumentFormat::documentSize(DocumentFormat::readInt32(bytes)); at + tailBlockSize <= size; at += tailBlockSize)
+    {
+        const int32_t value = DocumentFormat::readInt32(bytes + at + sizeof(zoomTag));
+        if (std::memcmp(bytes + at, zoomTag, sizeof(zoomTag)) == 0)
+            tail.zoom = value;
+        else if (std::memcmp(bytes + at, programTag, sizeof(programTag)) == 0)
+            tail.program = value;
+    }
+    return tail;
+}
+
+void appendTailBlock(juce::MemoryBlock& block, const char (&tag)[4], int32_t value)
+{
+    uint8_t bytes[tailBlockSize];
+    std::memcpy(bytes, tag, sizeof(tag));
+    DocumentFormat::writeInt32(bytes + sizeof(tag), value);
+    block.append(bytes, tailBlockSize);
+}
+
+// The live values over a copied record's values.
+void writeValues(uint8_t* record, const std::vector<std::unique_ptr<Parameter>>& parameters)
+{
+    const auto count = std::min(parameters.size(), (size_t) Document::valueCount);
+    for (size_t index = 0; index < count; ++index)
+        DocumentFormat::writeValue(record, (int32_t) index, parameters[index]->getValue());
 }
 } // namespace
 
@@ -368,24 +420,35 @@ void AudioProcessorBase::setEditorZoom(int percent)
 void AudioProcessorBase::getStateInformation(juce::MemoryBlock& block)
 {
     const juce::ScopedLock lock(documentLock);
-    storeCurrentProgram();
-    document->getState(block);
+
+    // The document with the live values in place of the current program's stored ones, copied
+    // again if a program was applied meanwhile.
+    int32_t program = 0;
+    for (bool whole = false; ! whole;)
+    {
+        const uint32_t count = turns.beginRead();
+        program = currentProgram.load(std::memory_order_relaxed);
+        document->getState(block);
+        writeValues(static_cast<uint8_t*>(block.getData()) + DocumentFormat::recordOffset(Document::currentVersion, program), parameters);
+        whole = ! turns.readWasDisturbed(count);
+    }
 
     const int zoom = getEditorZoom();
     if (zoom != 100)
-    {
-        uint8_t zoomBlock[zoomBlockSize];
-        std::memcpy(zoomBlock, zoomTag, sizeof(zoomTag));
-        DocumentFormat::writeInt32(zoomBlock + sizeof(zoomTag), zoom);
-        block.append(zoomBlock, zoomBlockSize);
-    }
+        appendTailBlock(block, zoomTag, zoom);
+    appendTailBlock(block, programTag, program);
 }
 
 void AudioProcessorBase::getCurrentProgramStateInformation(juce::MemoryBlock& block)
 {
     const juce::ScopedLock lock(documentLock);
-    storeCurrentProgram();
-    document->getProgramState(block, currentProgram.load(std::memory_order_relaxed));
+    for (bool whole = false; ! whole;)
+    {
+        const uint32_t count = turns.beginRead();
+        document->getProgramState(block, currentProgram.load(std::memory_order_relaxed));
+        writeValues(static_cast<uint8_t*>(block.getData()), parameters);
+        whole = ! turns.readWasDisturbed(count);
+    }
 }
 
 void AudioProcessorBase::setStateInformation(const void* data, int sizeInBytes)
@@ -393,23 +456,34 @@ void AudioProcessorBase::setStateInformation(const void* data, int sizeInBytes)
     const auto size = sizeInBytes > 0 ? (size_t) sizeInBytes : (size_t) 0;
     const auto check = data != nullptr ? Document::checkState(data, size) : Document::StateCheck::incomplete;
 
-    // The new programs and the values they give the parameters arrive as one: no save on another
-    // thread sees the new document with the old live values, or the other way round.
-    const juce::ScopedLock lock(documentLock);
-    if (check == Document::StateCheck::loadable && document->setState(data, size))
+    if (check != Document::StateCheck::loadable)
     {
-        // The index does not change, so this applies the new document's values without storing
-        // the old live values over them.
-        loadProgram(currentProgram, false);
-        // A zoom the product does not offer leaves the current one.
-        setEditorZoom(stateZoom(data, size));
-        postInfo(InfoCode::StateLoaded, {});
+        // The document and every parameter stay as they were.
+        postInfo(InfoCode::message,
+                 check == Document::StateCheck::unknownVersion ? newerVersionMessage : damagedStateMessage);
         return;
     }
 
-    // The document and every parameter stay as they were.
-    postInfo(InfoCode::message,
-             check == Document::StateCheck::unknownVersion ? newerVersionMessage : damagedStateMessage);
+    const auto tail = readStateTail(data, size);
+    {
+        // The new programs and the values they give the parameters arrive as one: no save sees
+        // the new document with the old live values, or the other way round.
+        const juce::ScopedLock lock(documentLock);
+        turns.hold();
+        document->setState(data, size);
+
+        // The program selected when the state was saved; a state from before that was saved
+        // applies the current index. The old live values belong to the old document: nothing is
+        // stored before the new document's values are applied.
+        const bool known = tail.program.has_value() && *tail.program >= 0 && *tail.program < programCount;
+        applyProgram(known ? *tail.program : currentProgram.load(std::memory_order_relaxed), false, false);
+        turns.release();
+    }
+    applyRequestedPrograms();
+
+    // A zoom the product does not offer leaves the current one.
+    setEditorZoom(tail.zoom);
+    postInfo(InfoCode::StateLoaded, {});
 }
 
 } // namespace veld

@@ -4,6 +4,7 @@
 #include "processor/Document.h"
 #include "processor/Parameter.h"
 #include "processor/ParameterListener.h"
+#include "processor/ProgramStoreTurns.h"
 #include <atomic>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
@@ -63,9 +64,9 @@ public:
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
     // The program and state calls below may come from any number of host threads at once, as
-    // JUCE's wrappers allow: they take turns on the program store (documentLock), so that a saved
-    // state is always one moment's complete set of programs. The audio path never takes that
-    // lock, and parameter changes on any thread never wait for it.
+    // JUCE's wrappers allow, and a program change may come on the audio thread. A program change
+    // never waits (ProgramStoreTurns); a state load waits only for a program change in progress; a
+    // save never holds anything up and is always one moment's complete set of programs.
     int getNumPrograms() override { return programCount; }
     int getCurrentProgram() override { return currentProgram.load(std::memory_order_relaxed); }
     void setCurrentProgram(int index) override;
@@ -79,9 +80,9 @@ public:
     void setCurrentProgramStateInformation(const void*, int) override {}
 
     // The editor's zoom in percent: 100, 150 or 200. Not a parameter and no part of the sound; it
-    // is kept for the next editor of this instance and saved with the state. A state holds it in a
-    // block after the programs, which readers of the programs alone skip, and only when it is not
-    // 100, so that a state at 100 % is byte for byte what it always was.
+    // is kept for the next editor of this instance and saved with the state, in a block after the
+    // programs, which readers of the programs alone skip (only when it is not 100). The selected
+    // program travels in a block of its own after it, so that a session reopens on it.
     static constexpr int editorZooms[] { 100, 150, 200 };
     int getEditorZoom() const { return editorZoom.load(std::memory_order_relaxed); }
     // Any other value is ignored.
@@ -93,9 +94,9 @@ public:
     // Runs entirely on the calling thread, which may be any thread.
     void setParameterValue(int32_t index, float value, bool force);
 
-    // Copies the live values into the current program of the document.
-    void storeCurrentProgram();
     // Makes index the current program (storing the outgoing one first) and applies its values.
+    // Never waits: when another thread holds the program store, that thread applies it before it
+    // lets go, so the change may have happened, or not yet, when this returns.
     void loadProgram(int32_t index, bool force);
 
     int32_t getParameterCount() const { return parameterCount; }
@@ -127,7 +128,8 @@ protected:
     virtual void endBlock(int32_t numSamples);
 
     // After a program's values have been applied (a program change, a state load): values the host
-    // did not set. Runs on the thread that changed the program, which may be the audio thread.
+    // did not set. Runs on the thread that applied the program, which may be the audio thread;
+    // must not wait or allocate.
     virtual void programValuesApplied() {}
 
     // The product's editor for this processor; none by default. An editor that is a
@@ -141,10 +143,18 @@ private:
     void connectEditor(ParameterListener* listener);
     void notifyEditor(int32_t index, float value);
 
-    // Held by every call that reads or changes the program store or the current program's
-    // number; re-entrant, because a program change posts events whose responders may ask for
-    // program names.
+    // Applies the requests left for the holder of the program store (see ProgramStoreTurns).
+    void applyRequestedPrograms();
+    // The holder only: makes index the current program and applies its values.
+    void applyProgram(int32_t index, bool force, bool keepOutgoingEdits);
+    // The holder only: copies the live values into the current program of the document.
+    void storeCurrentProgram();
+
+    // Held by the calls that may wait (names, saves, state loads), never by a program change: one
+    // of them at a time reads or writes the names and the whole document.
     juce::CriticalSection documentLock;
+    // Program changes and state loads take turns on the values and the current program's number.
+    ProgramStoreTurns turns;
     std::unique_ptr<Document> document;
     std::atomic<int32_t> currentProgram { 0 };
     int32_t parameterCount = 0;

@@ -3,6 +3,7 @@
 #include "processor/DocumentConverter.h"
 #include "processor/DocumentFormat.h"
 #include "processor/FactoryPrograms.h"
+#include "dsp/SharedValue.h"
 
 namespace veld
 {
@@ -63,13 +64,17 @@ bool isWhole(const char* character, size_t length)
 Document::Document()
 {
     std::memset(image, 0, sizeof image);
-    writeInt32(image, currentVersion);
-    DocumentConverter().convertDocument(FactoryPrograms::getImage(), FactoryPrograms::imageSize, image);
+    writeInt32(bytes(), currentVersion);
+    DocumentConverter().convertDocument(FactoryPrograms::getImage(), FactoryPrograms::imageSize, bytes());
 }
 
-uint8_t* Document::record(int32_t program) { return image + recordOffset(currentVersion, program); }
+uint8_t* Document::bytes() { return reinterpret_cast<uint8_t*>(image); }
 
-const uint8_t* Document::record(int32_t program) const { return image + recordOffset(currentVersion, program); }
+const uint8_t* Document::bytes() const { return reinterpret_cast<const uint8_t*>(image); }
+
+uint8_t* Document::record(int32_t program) { return bytes() + recordOffset(currentVersion, program); }
+
+const uint8_t* Document::record(int32_t program) const { return bytes() + recordOffset(currentVersion, program); }
 
 juce::String Document::getProgramName(int32_t program) const
 {
@@ -116,12 +121,26 @@ void Document::setValue(int32_t program, int32_t index, float value)
     if (! isProgram(program) || index < 0 || index >= valueCount)
         return;
 
-    writeValue(record(program), index, value);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const size_t offset = recordOffset(currentVersion, program) + valuesOffset + 4 * (size_t) index;
+    storeShared(image[offset / 4], juce::ByteOrder::swapIfBigEndian(bits));
+}
+
+void Document::copyShared(size_t offset, size_t size, juce::MemoryBlock& block) const
+{
+    block.setSize(size);
+    auto* target = static_cast<uint8_t*>(block.getData());
+    for (size_t word = 0; word < size / 4; ++word)
+    {
+        const uint32_t bits = loadShared(image[offset / 4 + word]);
+        std::memcpy(target + 4 * word, &bits, 4);
+    }
 }
 
 void Document::getState(juce::MemoryBlock& block) const
 {
-    block.replaceAll(image, documentSize);
+    copyShared(0, documentSize, block);
 }
 
 void Document::getProgramState(juce::MemoryBlock& block, int32_t program) const
@@ -132,7 +151,7 @@ void Document::getProgramState(juce::MemoryBlock& block, int32_t program) const
         return;
     }
 
-    block.replaceAll(record(program), (size_t) programRecordSize);
+    copyShared(recordOffset(currentVersion, program), (size_t) programRecordSize, block);
 }
 
 bool Document::setState(const void* data, size_t size)
@@ -140,7 +159,7 @@ bool Document::setState(const void* data, size_t size)
     if (checkState(data, size) != StateCheck::loadable)
         return false;
 
-    return DocumentConverter().convertDocument(data, size, image);
+    return DocumentConverter().convertDocument(data, size, bytes());
 }
 
 Document::StateCheck Document::checkState(const void* data, size_t size)
@@ -159,6 +178,6 @@ Document::StateCheck Document::checkState(const void* data, size_t size)
     return StateCheck::loadable;
 }
 
-const uint8_t* Document::getImage() const { return image; }
+const uint8_t* Document::getImage() const { return bytes(); }
 
 } // namespace veld

@@ -36,6 +36,9 @@ public:
     void setProgramName(int32_t program, const juce::String& name);
 
     float getValue(int32_t program, int32_t index) const;
+    // A value is stored as one shared word, and the copies below read shared words, so that one
+    // thread may copy the document while another stores values: each word is either old or new.
+    // Whether the copy is one moment's is the caller's to make sure of.
     void setValue(int32_t program, int32_t index, float value);
 
     void getState(juce::MemoryBlock& block) const;
@@ -52,8 +55,14 @@ public:
 private:
     uint8_t* record(int32_t program);
     const uint8_t* record(int32_t program) const;
+    uint8_t* bytes();
+    const uint8_t* bytes() const;
+    // Copies size bytes from offset, a multiple of 4, a shared word at a time.
+    void copyShared(size_t offset, size_t size, juce::MemoryBlock& block) const;
 
-    uint8_t image[documentSize];
+    // The image as little-endian words: every field is a 32-bit word at a multiple of 4.
+    static_assert(documentSize % 4 == 0 && programRecordSize % 4 == 0);
+    uint32_t image[documentSize / 4];
 };
 
 } // namespace veld

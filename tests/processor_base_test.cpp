@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <thread>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -404,6 +407,52 @@ TEST_F(Programs, IndicesOutsideTheBankAreIgnored)
     EXPECT_TRUE(editor->queued.empty());
 }
 
+// A program change may come on the host's audio thread, so it never waits for the program store:
+// while another thread holds the store (here one stopped in the middle of its own program change),
+// it leaves its request, allocates nothing and returns; the holder applies it before letting go.
+// A save meanwhile does not wait either.
+TEST(ProgramChanges, NeverWaitForTheProgramStore)
+{
+    struct StoppingProcessor : TestProcessor
+    {
+        void programValuesApplied() override
+        {
+            if (! stopNext.exchange(false))
+                return;
+            stopped.set_value();
+            goOn.get_future().wait();
+        }
+
+        std::atomic<bool> stopNext { false };
+        std::promise<void> stopped, goOn;
+    };
+
+    StoppingProcessor processor;
+    processor.stopNext = true;
+    std::thread holder([&] { processor.setCurrentProgram(3); });
+    processor.stopped.get_future().wait();
+
+    // Run on a thread of its own so that a wait shows as a call that does not come back.
+    auto audioThread = std::async(std::launch::async, [&] {
+        test::AllocationGuard guard;
+        processor.setCurrentProgram(5);
+        return guard.count();
+    });
+    const bool returned = audioThread.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    juce::MemoryBlock saved;
+    if (returned)
+        processor.getStateInformation(saved);
+    processor.goOn.set_value();
+    holder.join();
+
+    ASSERT_TRUE(returned) << "the program change waited for the store";
+    EXPECT_EQ(audioThread.get(), 0) << "allocations";
+    // The save, made while program 3 was being announced, holds it; then program 5 was applied.
+    EXPECT_EQ(std::memcmp(static_cast<const char*>(saved.getData()) + Document::documentSize, "Prog\3\0\0\0", 8), 0);
+    EXPECT_EQ(processor.getCurrentProgram(), 5);
+    EXPECT_EQ(processor.getParameterObject(TestProcessor::cutoff)->getValue(), processor.getDocument().getValue(5, TestProcessor::cutoff));
+}
+
 //==================================================================================================
 // Saved state
 
@@ -433,7 +482,7 @@ TEST_F(State, SavingTakesTheLiveValuesOfTheCurrentProgram)
 
     juce::MemoryBlock state;
     processor.getStateInformation(state);
-    ASSERT_EQ(state.getSize(), Document::documentSize);
+    ASSERT_EQ(state.getSize(), Document::documentSize + 8); // and the selected program
     EXPECT_EQ(versionWord(state), 6);
     EXPECT_EQ(storedValue(state, 7, TestProcessor::cutoff), 0.625f);
 
@@ -496,20 +545,39 @@ TEST_F(State, AnOlderVersionIsUpgradedAndApplied)
     EXPECT_EQ(events.records.back().code, InfoCode::StateLoaded);
 }
 
-// The editor's zoom rides after the programs, and only when it is not 100 %.
+namespace
+{
+juce::String tailBlock(const juce::MemoryBlock& state, size_t at, int32_t& value)
+{
+    if (state.getSize() < at + 8)
+        return {};
+    const auto* bytes = static_cast<const char*>(state.getData()) + at;
+    std::memcpy(&value, bytes + 4, 4);
+    return juce::String(bytes, 4);
+}
+} // namespace
+
+// The editor's zoom rides after the programs, only when it is not 100 %, and before the block of
+// the selected program: builds that know the zoom look for it right after the programs.
 TEST_F(State, TheEditorsZoomTravelsInABlockThatReadersOfTheProgramsSkip)
 {
     processor.setCurrentProgram(3);
     juce::MemoryBlock atHundred;
     processor.getStateInformation(atHundred);
-    ASSERT_EQ(atHundred.getSize(), Document::documentSize);
+    ASSERT_EQ(atHundred.getSize(), Document::documentSize + 8);
+    int32_t value = 0;
+    EXPECT_EQ(tailBlock(atHundred, Document::documentSize, value), "Prog");
+    EXPECT_EQ(value, 3);
 
     processor.setEditorZoom(150);
     juce::MemoryBlock atHundredFifty;
     processor.getStateInformation(atHundredFifty);
-    ASSERT_EQ(atHundredFifty.getSize(), Document::documentSize + 8);
+    ASSERT_EQ(atHundredFifty.getSize(), Document::documentSize + 16);
     EXPECT_EQ(std::memcmp(atHundredFifty.getData(), atHundred.getData(), Document::documentSize), 0);
-    EXPECT_EQ(std::memcmp(static_cast<const char*>(atHundredFifty.getData()) + Document::documentSize, "Zoom", 4), 0);
+    EXPECT_EQ(tailBlock(atHundredFifty, Document::documentSize, value), "Zoom");
+    EXPECT_EQ(value, 150);
+    EXPECT_EQ(tailBlock(atHundredFifty, Document::documentSize + 8, value), "Prog");
+    EXPECT_EQ(value, 3);
 
     // A reader of the programs alone takes the longer state as it took the shorter one.
     Document reader;
@@ -532,6 +600,62 @@ TEST_F(State, TheEditorsZoomTravelsInABlockThatReadersOfTheProgramsSkip)
     EXPECT_EQ(other.getEditorZoom(), 200);
     other.setEditorZoom(0);
     EXPECT_EQ(other.getEditorZoom(), 200);
+}
+
+// A session reopens on the program it was saved with, edits and all, whichever program the
+// instance that loads it has; a state from before the program was saved loads as it always did.
+TEST_F(State, TheSelectedProgramComesBackWithItsState)
+{
+    processor.setCurrentProgram(8);
+    processor.setParameter(TestProcessor::cutoff, 0.3125f);
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(juce::MemoryBlock&)> change;
+        int32_t expectedProgram; // in an instance that is on program 5 before it loads
+    };
+    const Case cases[] {
+        { "as saved", [](juce::MemoryBlock&) {}, 8 },
+        { "from a build before the block", [](juce::MemoryBlock& state) { state.setSize(Document::documentSize); }, 5 },
+        { "after a block this build does not know",
+          [](juce::MemoryBlock& state) {
+              juce::MemoryBlock withUnknown(state.getData(), Document::documentSize);
+              withUnknown.append("Next\x01\0\0\0", 8);
+              withUnknown.append(static_cast<const char*>(state.getData()) + Document::documentSize, 8);
+              state = withUnknown;
+          },
+          8 },
+        { "naming no program",
+          [](juce::MemoryBlock& state) {
+              const int32_t outside = 32;
+              std::memcpy(static_cast<char*>(state.getData()) + Document::documentSize + 4, &outside, 4);
+          },
+          5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MemoryBlock state(saved);
+        c.change(state);
+        TestProcessor fresh;
+        fresh.setCurrentProgram(5);
+        fresh.setStateInformation(state.getData(), (int) state.getSize());
+        EXPECT_EQ(fresh.getCurrentProgram(), c.expectedProgram) << c.what;
+        const float expected = c.expectedProgram == 8 ? 0.3125f : processor.getDocument().getValue(5, TestProcessor::cutoff);
+        EXPECT_EQ(fresh.getParameterObject(TestProcessor::cutoff)->getValue(), expected) << c.what;
+    }
+
+    // The loading instance's own edits belong to the document it had: they are not stored into
+    // the loaded one.
+    TestProcessor other;
+    other.setCurrentProgram(8);
+    other.setParameter(TestProcessor::cutoff, 0.75f);
+    juce::MemoryBlock programsOnly(saved.getData(), Document::documentSize);
+    other.setStateInformation(programsOnly.getData(), (int) programsOnly.getSize());
+    EXPECT_EQ(other.getParameterObject(TestProcessor::cutoff)->getValue(), 0.3125f);
 }
 
 struct RejectedState

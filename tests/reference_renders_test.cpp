@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <string>
 #include <gtest/gtest.h>
@@ -246,5 +247,10 @@ TEST(ReferenceRenders, ASavedStateHoldsTheSameBytesAsBefore)
     processor.setCurrentProgram(9);
     juce::MemoryBlock state;
     processor.getStateInformation(state);
-    check(stateReferences, "edited state", fingerprint(state.getData(), state.getSize()));
+    ASSERT_EQ(state.getSize(), Document::documentSize + 8);
+    check(stateReferences, "edited state", fingerprint(state.getData(), Document::documentSize));
+
+    // After the programs, the selected program: a tag and a little-endian word.
+    const uint8_t selected[8] { 'P', 'r', 'o', 'g', 9, 0, 0, 0 };
+    EXPECT_EQ(std::memcmp(static_cast<const uint8_t*>(state.getData()) + Document::documentSize, selected, 8), 0);
 }

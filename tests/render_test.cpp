@@ -187,7 +187,7 @@ TEST_F(Renderer, DemoMonoInputListsAndSavedState)
     EXPECT_EQ(demo.getNumChannels(), 2);
     EXPECT_EQ(demo.getNumSamples(), 44100);
     EXPECT_GT(demo.getMagnitude(0, demo.getNumSamples()), 0.05f);
-    EXPECT_EQ(folder.getChildFile("saved.bin").getSize(), 165252);
+    EXPECT_EQ(folder.getChildFile("saved.bin").getSize(), 165252 + 8); // the programs and the selected one
 
     // Mono input feeds both channels: with "Init" the output is the input on both sides.
     const auto mono = noise(1, 3000, 5);
@@ -217,6 +217,44 @@ TEST_F(Renderer, DemoMonoInputListsAndSavedState)
     ASSERT_EQ(lines.size(), 32);
     EXPECT_EQ(lines[0], "0\tMake A Move");
     EXPECT_EQ(lines[31], "31\tInit");
+}
+
+// A state saved on program 8 with an edit renders as program 8 with the edit; the same state cut
+// to its programs, as builds before the selected program was saved wrote it, renders the program
+// the renderer starts on, as it always did.
+TEST_F(Renderer, AStateBringsItsSelectedProgram)
+{
+    ASSERT_TRUE(writeWav(folder.getChildFile("in.wav"), noise(2, 20000, 9), 44100.0));
+    const juce::StringArray edited { "--program", "8", "--set", "Filter 1Cutoff=0.3125" };
+    auto save = edited;
+    save.addArray({ "--save-state", path("session.bin"), path("in.wav"), path("saved.wav") });
+    auto run = runRenderer(save, juce::ChildProcess::wantStdErr);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    juce::MemoryBlock session;
+    ASSERT_TRUE(folder.getChildFile("session.bin").loadFileAsData(session));
+    ASSERT_EQ(session.getSize(), 165252u + 8u);
+    ASSERT_TRUE(folder.getChildFile("programs-only.bin").replaceWithData(session.getData(), 165252));
+
+    const struct
+    {
+        const char* state;
+        juce::StringArray sameAs;
+    } cases[] { { "session.bin", edited }, { "programs-only.bin", { "--program", "0" } } };
+    for (const auto& c : cases)
+    {
+        run = runRenderer({ "--state", path(c.state), path("in.wav"), path("from-state.wav") }, juce::ChildProcess::wantStdErr);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto direct = c.sameAs;
+        direct.addArray({ path("in.wav"), path("direct.wav") });
+        run = runRenderer(direct, juce::ChildProcess::wantStdErr);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+
+        const auto fromState = readWav(folder.getChildFile("from-state.wav")), expected = readWav(folder.getChildFile("direct.wav"));
+        ASSERT_EQ(fromState.getNumSamples(), expected.getNumSamples()) << c.state;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < expected.getNumSamples(); ++i)
+                ASSERT_EQ(fromState.getSample(channel, i), expected.getSample(channel, i)) << c.state << ", sample " << i;
+    }
 }
 
 TEST_F(Renderer, BadInputIsRefusedWithoutLeavingOutput)

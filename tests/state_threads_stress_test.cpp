@@ -1,6 +1,7 @@
 // Saving and loading from any host thread: two threads save the state in a loop, one switches
 // programs and renames them, one loads saved states (good and damaged ones), one automates
-// parameters, and the audio thread renders. Every saved block must load back as it is and be one
+// parameters, and the audio thread renders and now and then switches programs itself, as a host
+// that changes programs on its audio thread does. Every saved block must load back as it is and be one
 // moment's set of programs: all of them from the same loaded state, each program's values those of
 // that state but for the automated parameters (which hold one of the automation's values), each
 // name the state's or one the renaming thread gave. Built with ThreadSanitizer, nothing may be
@@ -158,12 +159,14 @@ TEST(StateThreads, SavesAreWholeMomentsWhileEveryThreadWorks)
     processor.setPlayHead(&playHead);
     juce::AudioBuffer<float> buffer(2, 256);
     juce::MidiBuffer midi;
-    juce::Random audioRandom(1), automationRandom(2), programRandom(3), loadRandom(4);
+    juce::Random audioRandom(1), automationRandom(2), programRandom(3), loadRandom(4), audioProgramRandom(5);
     int64_t renames = 0;
 
     Worker audio([&] {
         fill(buffer, Signal::noise, audioRandom);
         const juce::ScopedLock lock(processor.getCallbackLock());
+        if (audioProgramRandom.nextInt(8) == 0)
+            processor.setCurrentProgram(audioProgramRandom.nextInt(Document::programCount));
         processor.processBlock(buffer, midi);
     });
     Worker automation([&] {

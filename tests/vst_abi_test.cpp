@@ -237,8 +237,10 @@ TEST_F(VstModule, ChunkIsTheWholeVersion6StateAndRestoresIt)
     const int32_t index = 10;
     effect->setParameter(effect, index, 0.25f);
     const auto saved = chunk(false);
-    ASSERT_EQ(saved.size(), 165252u);
+    ASSERT_EQ(saved.size(), 165252u + 8u); // the programs, then the selected program
     EXPECT_EQ(readLittleEndian(saved.data()), 6);
+    EXPECT_EQ(std::string(saved.begin() + 165252, saved.begin() + 165256), "Prog");
+    EXPECT_EQ(readLittleEndian(saved.data() + 165256), 0);
 
     effect->setParameter(effect, index, 0.75f);
     ASSERT_EQ(effect->getParameter(effect, index), 0.75f);
@@ -379,18 +381,69 @@ TEST_F(VstModule, AProgramChangeOrAStateLoadAsksTheHostToShowTheNewValuesWithout
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return host.displayUpdates.load() > before;
     };
+    startProcessing();
+    std::vector<float> left(blockSize), right(blockSize);
+    const auto processBlock = [&] {
+        float* channels[] = { left.data(), right.data() };
+        effect->processReplacing(effect, channels, channels, blockSize);
+    };
 
+    // The host's own change right after the program change or the state load, before and after
+    // the plug-in has told it about the new values, is never undone by that.
+    const int32_t cutoff = 0, masterVolume = 36;
     const auto automatedBefore = host.automatedValues.load();
     int updates = host.displayUpdates.load();
     dispatch(effSetProgram, 0, 3);
+    effect->setParameter(effect, cutoff, 0.123f);
     EXPECT_TRUE(displayUpdatedSince(updates));
-    EXPECT_EQ(effect->getParameter(effect, 0), veld::AudioProcessor().getDocument().getValue(3, 0));
+    processBlock();
+    effect->setParameter(effect, masterVolume, 0.456f);
+    processBlock();
+    EXPECT_EQ(effect->getParameter(effect, cutoff), 0.123f);
+    EXPECT_EQ(effect->getParameter(effect, masterVolume), 0.456f);
+    EXPECT_EQ(effect->getParameter(effect, 1), veld::AudioProcessor().getDocument().getValue(3, 1));
 
     const auto state = chunk(false);
     ASSERT_FALSE(state.empty());
     dispatch(effSetProgram, 0, 0);
     updates = host.displayUpdates.load();
     dispatch(effSetChunk, 0, (intptr_t) state.size(), (void*) state.data());
+    effect->setParameter(effect, cutoff, 0.789f);
     EXPECT_TRUE(displayUpdatedSince(updates));
+    processBlock();
+    EXPECT_EQ(effect->getParameter(effect, cutoff), 0.789f);
+    EXPECT_EQ(effect->getParameter(effect, masterVolume), 0.456f);
+    EXPECT_EQ(dispatch(effGetProgram), 3);
     EXPECT_EQ(host.automatedValues.load(), automatedBefore);
+    dispatch(effMainsChanged, 0, 0);
+}
+
+// A session saved on program 8 with an edit reopens on program 8 with the edit in a fresh
+// instance, also when the host sets the program number itself before or after the chunk.
+TEST_F(VstModule, ASavedSessionReopensOnItsProgramWithItsEdits)
+{
+    const int32_t cutoff = 0;
+    dispatch(effSetProgram, 0, 8);
+    effect->setParameter(effect, cutoff, 0.3125f);
+    auto saved = chunk(false);
+    ASSERT_FALSE(saved.empty());
+
+    for (const char* order : { "chunk alone", "program, then chunk", "chunk, then program" })
+    {
+        AEffect* fresh = pluginMain(hostCallback);
+        ASSERT_NE(fresh, nullptr);
+        const auto call = [fresh](int32_t opcode, int32_t index, intptr_t value, void* ptr) {
+            return fresh->dispatcher(fresh, opcode, index, value, ptr, 0.0f);
+        };
+        call(effOpen, 0, 0, nullptr);
+        if (std::string(order) == "program, then chunk")
+            call(effSetProgram, 0, 8, nullptr);
+        call(effSetChunk, 0, (intptr_t) saved.size(), saved.data());
+        if (std::string(order) == "chunk, then program")
+            call(effSetProgram, 0, 8, nullptr);
+
+        EXPECT_EQ(call(effGetProgram, 0, 0, nullptr), 8) << order;
+        EXPECT_EQ(fresh->getParameter(fresh, cutoff), 0.3125f) << order;
+        call(effClose, 0, 0, nullptr);
+    }
 }

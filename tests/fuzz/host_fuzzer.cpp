@@ -3,8 +3,8 @@
 // or a NaN or infinite sample, change the sample rate or the transport, save the state, load the
 // saved state, load garbage. Besides the sanitizers' own checks it aborts when an output sample is
 // not finite (a bad input sample must be silenced, not passed on), when a parameter leaves 0 ... 1,
-// when a refused state changed a parameter, and when loading a state saved under the same current
-// program does not give back every parameter value it was saved with.
+// when a refused state changed a parameter, and when loading a saved state does not give back the
+// program that was current and every parameter value it was saved with.
 
 #include "processor/AudioProcessor.h"
 #include "tests/HostStandIns.h"
@@ -207,10 +207,9 @@ struct Session
             return;
 
         processor.setStateInformation(saved.getData(), (int) saved.getSize());
-        // The state holds no current program: it restores the values it was saved with only
-        // under the program that was current then.
-        if (processor.getCurrentProgram() == savedProgram)
-            check(values() == savedValues);
+        // The state brings back the program that was current and the values it was saved with.
+        check(processor.getCurrentProgram() == savedProgram);
+        check(values() == savedValues);
         checkValuesInRange();
     }
 
@@ -219,7 +218,7 @@ struct Session
         processor.getStateInformation(saved);
         savedValues = values();
         savedProgram = processor.getCurrentProgram();
-        check(saved.getSize() == Document::documentSize);
+        check(saved.getSize() == Document::documentSize + 8 || saved.getSize() == Document::documentSize + 16);
     }
 
     AudioProcessor processor;
