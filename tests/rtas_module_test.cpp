@@ -103,7 +103,7 @@ TEST_F(RtasInstance, SettingsChunkHoldsTheWholeStateAndRestoresIt)
 {
     d.setParameter(plugIn, ParameterIndex::filter2Type, 0.25f);
     const auto saved = chunk();
-    ASSERT_EQ(saved.size(), 165252u);
+    ASSERT_EQ(saved.size(), 165252u + 8u); // the programs, then the selected program
     EXPECT_EQ(saved[0], 6);
 
     d.setParameter(plugIn, ParameterIndex::filter2Type, 0.75f);

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -62,8 +63,14 @@ juce::String checkSavedState(const juce::MemoryBlock& block, const std::vector<D
         return "does not load";
     juce::MemoryBlock again;
     loaded.getState(again);
-    if (again != block)
+    if (block.getSize() != again.getSize() + 8 || std::memcmp(again.getData(), block.getData(), again.getSize()) != 0)
         return "does not load back as it was";
+    // After the programs, the program that was selected.
+    const auto* selected = static_cast<const char*>(block.getData()) + again.getSize();
+    int32_t program = -1;
+    std::memcpy(&program, selected + 4, 4);
+    if (std::memcmp(selected, "Prog", 4) != 0 || program < 0 || program >= Document::programCount)
+        return "does not end with the selected program";
 
     int32_t generation = -1;
     for (int32_t g = 0; g < generations; ++g)

@@ -208,7 +208,7 @@ TEST(PluginEditor, MorvaneVstOpensItsEditorIntoTheHostsWindowAHundredTimes)
     // host is told so.
     void* chunk = nullptr;
     const auto chunkSize = dispatch(effGetChunk, 0, 0, &chunk);
-    ASSERT_EQ(chunkSize, 165252);
+    ASSERT_EQ(chunkSize, 165252 + 8); // the programs, then the selected program
     std::vector<char> zoomed(static_cast<const char*>(chunk), static_cast<const char*>(chunk) + chunkSize);
     for (char c : { 'Z', 'o', 'o', 'm', (char) 150, (char) 0, (char) 0, (char) 0 })
         zoomed.push_back(c);
