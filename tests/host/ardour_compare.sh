@@ -19,6 +19,14 @@
 #   by up to half a tick (6 samples) at each block, and the LFOs follow it. The reference renders
 #   with --ticks 1920 and block starts at 256 + 1024 k (768 samples more padding, starting 768
 #   samples before position 0).
+# - Now and then Ardour begins the take LATE_START (16) samples late: the last pre-roll block is 752
+#   samples, the first block of the take 272, and every later block starts at 272 + 1024 k, so the
+#   whole-tick positions a VST 2.4 or VST3 plug-in reads are rounded at other places, and the LFOs
+#   move a little differently all through the render (up to 0.005 here, in about half the samples).
+#   Ardour does this with a stand-in plug-in that runs none of the product's code, too (2 of 36
+#   exports of the same session). Such a render must match a second reference with that grid
+#   (block starts at 272 + 1024 k). Some of those exports also come out 16 samples early: the first
+#   16 samples of the take are missing and the rest moves forward.
 # - To LV2 plug-ins Ardour reports the time (sample frame) and tempo, not the position in quarter
 #   notes; the plug-in derives the position from the time (HostPlayHead), which is exact, so the
 #   reference is a plain rendering.
@@ -29,7 +37,9 @@
 # kept here so that the test runs from the repository alone.
 #
 # Ardour's headless export now and then hangs or aborts while it tears down (also with its own
-# plug-ins); a render that fails that way is tried again, up to three times.
+# plug-ins); a render that fails that way is tried again, up to three times. A render whose samples
+# Ardour spoiled on its own (a few stray samples, or the whole take 16 samples early) is made once
+# more; any other difference fails at once.
 set -eu
 
 HERE=$(dirname "$(readlink -f "$0")")
@@ -41,6 +51,7 @@ ARTEFACTS=$BUILD/plugin/Morvane2_artefacts/Release
 MORVANE_RENDER=$BUILD/tools/morvane-render
 PAD=8192          # silence before the input; Ardour fades an export in over the first ~4000 samples
 PREROLL=768       # samples Ardour plays before the take's first block
+LATE_START=16     # samples by which Ardour now and then begins the take late
 
 for f in "$ARTEFACTS/VST/MorvaneVst.so" "$ARTEFACTS/LV2/Morvane2.lv2/manifest.ttl" "$ARTEFACTS/VST3/Morvane2.vst3" "$MORVANE_RENDER"; do
     [ -e "$f" ] || { echo "ardour_compare: missing $f (build everything first)" >&2; exit 2; }
@@ -69,17 +80,27 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$WORK/
 # converts the output to integer samples).
 sox -R -n -r 48000 -c 2 -b 32 -e floating-point "$WORK/in.wav" synth 10 pinknoise sawtooth 220 norm
 sox "$WORK/in.wav" "$WORK/padded.wav" pad ${PAD}s 0
-sox "$WORK/in.wav" "$WORK/padded-preroll.wav" pad $((PAD + PREROLL))s 0
 
-# reference NAME KIND TEMPO [--set I=V ...]: KIND exact or ticks
+# ticks_reference NAME PREROLL TEMPO [--set I=V ...]: blocks of 1024 from PREROLL samples before
+# position 0, the position in whole ticks
+ticks_reference() {
+    name=$1 preroll=$2 tempo=$3
+    shift 3
+    [ -f "$WORK/padded-$preroll.wav" ] || sox "$WORK/in.wav" "$WORK/padded-$preroll.wav" pad $((PAD + preroll))s 0
+    "$MORVANE_RENDER" --program 0 --block 1024 --tempo "$tempo" --ticks 1920 \
+        --position "$(echo "$preroll $tempo" | awk '{ print -$1 * $2 / (60 * 48000) }')" \
+        "$@" "$WORK/padded-$preroll.wav" "$WORK/$name-full.wav" >/dev/null
+    python3 "$HERE/trim_wav.py" "$WORK/$name-full.wav" "$WORK/$name.wav" $((PAD + preroll))
+}
+
+# reference NAME KIND TEMPO [--set I=V ...]: KIND exact or ticks; a ticks reference comes with
+# NAME-late, the same for a take that Ardour begins LATE_START samples late
 reference() {
     name=$1 kind=$2 tempo=$3
     shift 3
     if [ "$kind" = ticks ]; then
-        "$MORVANE_RENDER" --program 0 --block 1024 --tempo "$tempo" --ticks 1920 \
-            --position "$(echo "$PREROLL $tempo" | awk '{ print -$1 * $2 / (60 * 48000) }')" \
-            "$@" "$WORK/padded-preroll.wav" "$WORK/$name-full.wav" >/dev/null
-        python3 "$HERE/trim_wav.py" "$WORK/$name-full.wav" "$WORK/$name.wav" $((PAD + PREROLL))
+        ticks_reference "$name" $PREROLL "$tempo" "$@"
+        ticks_reference "$name-late" $((PREROLL - LATE_START)) "$tempo" "$@"
     else
         "$MORVANE_RENDER" --program 0 --block 1024 --tempo "$tempo" "$@" "$WORK/padded.wav" "$WORK/$name-full.wav" >/dev/null
         python3 "$HERE/trim_wav.py" "$WORK/$name-full.wav" "$WORK/$name.wav" $PAD
@@ -106,32 +127,60 @@ host_render() {
 
 failures=0
 retried=0
+# verdict LABEL REFERENCE: sets result; returns 0 when the render matches the reference, or the
+# reference for a take begun late where there is one; 3 when Ardour's export spoiled it on its own
+# (a few stray samples: LXVST, LV2 and the stand-in plug-in's renders have held one garbage value
+# in a channel every 2048 frames, every other sample exact; or the whole take LATE_START samples
+# early); 1 for any other difference.
+verdict() {
+    rendered=$WORK/$1.wav expected=$WORK/$2.wav late=$WORK/$2-late.wav
+    compared=0
+    result=$(python3 "$HERE/compare_wav.py" "$rendered" "$expected" "$TOLERANCE") || compared=$?
+    [ $compared -ne 0 ] || return 0
+    [ -f "$late" ] || late=$expected
+    if [ "$late" != "$expected" ] && late_result=$(python3 "$HERE/compare_wav.py" "$rendered" "$late" "$TOLERANCE"); then
+        result="$late_result; Ardour began the take $LATE_START samples late (the reference for that)"
+        return 0
+    fi
+    if python3 "$HERE/compare_wav.py" --offset $LATE_START "$rendered" "$late" "$TOLERANCE" >/dev/null; then
+        result="$result; the take came out $LATE_START samples early"
+        return 3
+    fi
+    return $compared
+}
+
 # check LABEL TYPE ID PARAMS REFERENCE [TEMPO]
 check() {
     label=$1 type=$2 id=$3 params=$4 ref=$5 tempo=${6:-120}
     start=$(date +%s.%N)
-    if host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo"; then
-        seconds=$(echo "$start $(date +%s.%N)" | awk '{ printf "%.1f", $2 - $1 }')
-        if result=$(python3 "$HERE/compare_wav.py" "$WORK/$label.wav" "$WORK/$ref.wav" "$TOLERANCE"); then
-            echo "ok    $label: $result; render ${seconds} s"
-        # Ardour's export now and then spoils a render on its own: one LV2 render in a loaded run
-        # differed from some point on, a VST3 render came out shifted, and LXVST and LV2 renders
-        # have held one garbage value in the right channel every 2048 frames of the export, every
-        # other sample exact (the count and places of the differences, printed below, show which).
-        # A render that differs is made once more, and both results are printed.
-        elif echo "  $label differed ($result); rendering it once more" \
-            && host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo" \
-            && result=$(python3 "$HERE/compare_wav.py" "$WORK/$label.wav" "$WORK/$ref.wav" "$TOLERANCE"); then
-            echo "ok    $label, second render: $result"
-            retried=$((retried + 1))
-        else
-            echo "FAIL  $label: $result; render ${seconds} s"
-            failures=$((failures + 1))
-        fi
-    else
+    if ! host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo"; then
         echo "FAIL  $label: no render from Ardour"
         failures=$((failures + 1))
+        return
     fi
+    seconds=$(echo "$start $(date +%s.%N)" | awk '{ printf "%.1f", $2 - $1 }')
+    status=0
+    verdict "$label" "$ref" || status=$?
+    if [ $status -eq 0 ]; then
+        echo "ok    $label: $result; render ${seconds} s"
+        return
+    fi
+    if [ $status -eq 3 ]; then
+        echo "  $label spoiled by Ardour's export ($result); rendering it once more"
+        status=0
+        if host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo"; then
+            verdict "$label" "$ref" || status=$?
+        else
+            status=1 result="no second render from Ardour"
+        fi
+        if [ $status -eq 0 ]; then
+            echo "ok    $label, second render: $result"
+            retried=$((retried + 1))
+            return
+        fi
+    fi
+    echo "FAIL  $label: $result; render ${seconds} s"
+    failures=$((failures + 1))
 }
 
 PARAMS="0=0.3,1=0.6,37=0.7"      # Filter 1 Cutoff, Filter 1 Res., Master Pan

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Compares two 32-bit float WAV files sample by sample.
 
-usage: compare_wav.py A.wav B.wav [TOLERANCE]
+usage: compare_wav.py [--offset N] A.wav B.wav [TOLERANCE]
 
 Prints the largest absolute difference and where it occurs; exits with 1 when the files differ in
 channels or length, or by more than TOLERANCE (default 1e-4) anywhere, and with 2 when a file
-cannot be read. Reads the files itself: sox would clip samples beyond full scale on the way.
+cannot be read. Exits with 3 instead of 1 when the samples past the tolerance are a few strays: each
+stands alone between two samples of its channel within the tolerance, and there is at most one in
+a thousand. Reads the files itself: sox would clip samples beyond full scale on the way.
+
+--offset N compares frame i of A with frame i + N of B, over the frames both have: whether A is B
+come out N frames early.
 """
 import struct
 import sys
@@ -44,14 +49,27 @@ def read_float_wav(path, with_rate=False):
     return (channels, rate, samples) if with_rate else (channels, samples)
 
 
+def strays_only(beyond, channels, count):
+    """Whether the positions past the tolerance are a few samples standing alone in their channels."""
+    if len(beyond) * 1000 > count:
+        return False
+    past = set(beyond)
+    return all(i - channels not in past and i + channels not in past for i in beyond)
+
+
 def main():
-    if len(sys.argv) not in (3, 4):
+    arguments = sys.argv[1:]
+    offset = 0
+    if arguments[:1] == ["--offset"] and len(arguments) >= 2:
+        offset = int(arguments[1])
+        arguments = arguments[2:]
+    if len(arguments) not in (2, 3):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    tolerance = float(sys.argv[3]) if len(sys.argv) == 4 else 1e-4
+    tolerance = float(arguments[2]) if len(arguments) == 3 else 1e-4
     try:
-        channels_a, a = read_float_wav(sys.argv[1])
-        channels_b, b = read_float_wav(sys.argv[2])
+        channels_a, a = read_float_wav(arguments[0])
+        channels_b, b = read_float_wav(arguments[1])
     except (OSError, ValueError) as error:
         print(error, file=sys.stderr)
         return 2
@@ -59,6 +77,9 @@ def main():
         print(f"shapes differ: {channels_a} channels x {len(a) // channels_a} frames, "
               f"{channels_b} channels x {len(b) // channels_b} frames")
         return 1
+    if offset:
+        shift = abs(offset) * channels_a
+        a, b = (a[:len(a) - shift], b[shift:]) if offset > 0 else (a[shift:], b[:len(b) - shift])
     worst, where, peak = 0.0, 0, 0.0
     beyond = []  # positions past the tolerance
     for i, (x, y) in enumerate(zip(a, b)):
@@ -78,7 +99,9 @@ def main():
         summary += (f"; {len(beyond)} samples past the tolerance, in channel(s) "
                     f"{', '.join(map(str, channels))}, the first at frames {', '.join(map(str, frames))}")
     print(summary)
-    return 0 if worst <= tolerance else 1
+    if worst <= tolerance:
+        return 0
+    return 3 if strays_only(beyond, channels_a, len(a)) else 1
 
 
 if __name__ == "__main__":
