@@ -7,8 +7,10 @@
 # Formats: MorvaneVst as a Linux VST 2.4 (LXVST), the LV2 bundle and the VST3 bundle; each with
 # factory program 0 as the host instantiates it, and (where Ardour can set the plug-in's
 # parameters) with a few parameters set. Outputs must agree within TOLERANCE (default 1e-4).
-# Then, for LXVST and VST3, a program loaded from Ardour's preset list: every value Ardour shows
-# must be the program's. (Ardour's Lua reads control ports only, which the LV2's parameters are not.)
+# Then "Tremolo" loaded from Ardour's preset list before the session is saved, in every format: the
+# export, which reopens the session in a fresh instance, must play "Tremolo". And, for LXVST and
+# VST3, a program loaded from Ardour's preset list: every value Ardour shows must be the program's.
+# (Ardour's Lua reads control ports only, which the LV2's parameters are not.)
 #
 # What Ardour's transport looks like to a plug-in, and how the references reproduce it:
 # - The export plays at the session's tempo (120 BPM, and 90 BPM for a second set of renders) from
@@ -107,14 +109,14 @@ reference() {
     fi 2>/dev/null
 }
 
-# host_render OUT TYPE ID PARAMS [TEMPO]: one render, tried again when Ardour fails on its own
+# host_render OUT TYPE ID PARAMS [TEMPO [PRESET]]: one render, tried again when Ardour fails on its own
 host_render() {
-    out=$1 type=$2 id=$3 params=$4 tempo=${5:-120}
+    out=$1 type=$2 id=$3 params=$4 tempo=${5:-120} preset=${6:-}
     frames=$(soxi -s "$WORK/in.wav")
     attempt=1
     while [ $attempt -le 3 ]; do
         rm -f "$out"
-        if TEMPO=$tempo timeout -k 10 60 "$RENDER_SCRIPT" "$WORK/in.wav" "$out" "$type" "$id" "$params" >"$WORK/render.log" 2>&1 \
+        if PRESET=$preset TEMPO=$tempo timeout -k 10 60 "$RENDER_SCRIPT" "$WORK/in.wav" "$out" "$type" "$id" "$params" >"$WORK/render.log" 2>&1 \
             && [ -f "$out" ] && [ "$(soxi -s "$out" 2>/dev/null)" = "$frames" ]; then
             return 0
         fi
@@ -149,11 +151,11 @@ verdict() {
     return $compared
 }
 
-# check LABEL TYPE ID PARAMS REFERENCE [TEMPO]
+# check LABEL TYPE ID PARAMS REFERENCE [TEMPO [PRESET]]
 check() {
-    label=$1 type=$2 id=$3 params=$4 ref=$5 tempo=${6:-120}
+    label=$1 type=$2 id=$3 params=$4 ref=$5 tempo=${6:-120} preset=${7:-}
     start=$(date +%s.%N)
-    if ! host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo"; then
+    if ! host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo" "$preset"; then
         echo "FAIL  $label: no render from Ardour"
         failures=$((failures + 1))
         return
@@ -168,7 +170,7 @@ check() {
     if [ $status -eq 3 ]; then
         echo "  $label spoiled by Ardour's export ($result); rendering it once more"
         status=0
-        if host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo"; then
+        if host_render "$WORK/$label.wav" "$type" "$id" "$params" "$tempo" "$preset"; then
             verdict "$label" "$ref" || status=$?
         else
             status=1 result="no second render from Ardour"
@@ -184,11 +186,14 @@ check() {
 }
 
 PARAMS="0=0.3,1=0.6,37=0.7"      # Filter 1 Cutoff, Filter 1 Res., Master Pan
+TREMOLO=$("$MORVANE_RENDER" --list-programs | awk -F '\t' '$2 == "Tremolo" { print $1 }')
 reference exact exact 120
 reference ticks ticks 120
 reference ticks-params ticks 120 --set 0=0.3 --set 1=0.6 --set 37=0.7
 reference exact-90 exact 90
 reference ticks-90 ticks 90
+reference exact-tremolo exact 120 --program "$TREMOLO"
+reference ticks-tremolo ticks 120 --program "$TREMOLO"
 
 echo "Ardour renders compared with morvane-render (tolerance $TOLERANCE):"
 check lxvst-program0 LXVST Morvane2 "" ticks
@@ -199,6 +204,10 @@ check lv2-program0 LV2 urn:veldmark:morvane2 "" exact
 check lxvst-program0-90bpm LXVST Morvane2 "" ticks-90 90
 check vst3-program0-90bpm VST3 Morvane2 "" ticks-90 90
 check lv2-program0-90bpm LV2 urn:veldmark:morvane2 "" exact-90 90
+# The session saved after "Tremolo" was loaded from Ardour's preset list, reopened by the export.
+check lxvst-tremolo-reopened LXVST Morvane2 "" ticks-tremolo 120 Tremolo
+check vst3-tremolo-reopened VST3 Morvane2 "" ticks-tremolo 120 Tremolo
+check lv2-tremolo-reopened LV2 urn:veldmark:morvane2 "" exact-tremolo 120 Tremolo
 
 # program_change LABEL TYPE: the "Tremolo" preset loaded from Ardour's preset list, as a user
 # loads it; every value Ardour then shows must be the program's (the host's view after a change
@@ -224,7 +233,6 @@ program_change() {
 }
 
 "$MORVANE_RENDER" --seconds 0.01 --save-state "$WORK/factory.state" "$WORK/factory.wav" >/dev/null 2>&1
-TREMOLO=$("$MORVANE_RENDER" --list-programs | awk -F '\t' '$2 == "Tremolo" { print $1 }')
 echo "A program change watched from Ardour:"
 program_change lxvst-program-change LXVST Morvane2
 program_change vst3-program-change VST3 Morvane2
