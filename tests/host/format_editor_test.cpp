@@ -125,10 +125,13 @@ void settle(juce::AudioPluginInstance& instance)
     }
 }
 
-// How many of the host's values differ from the ones the plug-in plays, once settled.
-int staleValues(juce::AudioPluginInstance& instance, const std::vector<float>& played)
+// How many of the host's values differ from the ones the plug-in plays: as soon as the host's
+// call returned (a VST3 host re-reads them before that), or once settled (an LV2 host learns them
+// in the plug-in's next block).
+int staleValues(juce::AudioPluginInstance& instance, const std::vector<float>& played, bool settleFirst = true)
 {
-    settle(instance);
+    if (settleFirst)
+        settle(instance);
     const auto parameters = test::parametersByIndex(instance);
     if (played.size() != (size_t) test::hostedParameterCount || parameters.size() != played.size())
         return -1;
@@ -252,7 +255,7 @@ TEST(HostView, Vst3HostSeesTheProgramAfterEveryKindOfProgramChange)
 
     // The host's program call.
     instance->setCurrentProgram(2);
-    EXPECT_EQ(staleValues(*instance, factoryValues(instance->getProgramName(2))), 0);
+    EXPECT_EQ(staleValues(*instance, factoryValues(instance->getProgramName(2)), false), 0);
 
     // The "Program" parameter, set as a host's generic editor or automation lane sets it.
     juce::AudioProcessorParameter* program = nullptr;
@@ -262,12 +265,12 @@ TEST(HostView, Vst3HostSeesTheProgramAfterEveryKindOfProgramChange)
     ASSERT_NE(program, nullptr);
     program->setValueNotifyingHost(5.0f / 31.0f);
     const auto fifth = instance->getProgramName(5);
-    EXPECT_EQ(staleValues(*instance, factoryValues(fifth)), 0);
+    EXPECT_EQ(staleValues(*instance, factoryValues(fifth), false), 0);
 
     // A state saved with edits to the program playing.
     const auto state = editedState(format, vst3Bundle(), fifth);
     instance->setStateInformation(state.getData(), (int) state.getSize());
-    EXPECT_EQ(staleValues(*instance, edited(factoryValues(fifth))), 0);
+    EXPECT_EQ(staleValues(*instance, edited(factoryValues(fifth)), false), 0);
 }
 
 TEST(HostView, Lv2HostSeesThePresetAndTheLoadedState)
