@@ -5,7 +5,9 @@
 // played in between. When the last instance is gone, the plug-in must have stopped every thread it
 // started (its own, JUCE's timer and message threads) so that the host may unload the library at
 // once; after the unload, the library must be gone from the process, and the process must run on
-// without any code of it. Runs on the display that run_under_xvfb.sh provides.
+// without any code of it. A thread the plug-in lets go of (pthread_detach) is one nobody can wait
+// for: it may still be on its way out through the library's code when the host unloads it, so the
+// test host counts those. Runs on the display that run_under_xvfb.sh provides.
 
 #include "plugin/vst2sdk/pluginterfaces/vst2.x/aeffectx.h"
 
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <dirent.h>
@@ -106,6 +109,31 @@ std::string threadsStillRunning(const std::set<int>& before)
     return running;
 }
 
+//==================================================================================================
+// Threads that code of a plug-in library detached: this executable's pthread_detach stands in
+// front of the C library's for every module loaded into the process.
+std::atomic<int> detachedByPlugIns { 0 };
+
+bool isPlugInFile(const char* file)
+{
+    for (const char* plugIn : { VELD_VST3_MODULE, VELD_LV2_BUNDLE, VELD_VST_MODULE })
+        if (std::strncmp(file, plugIn, std::strlen(plugIn)) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+extern "C" int pthread_detach(pthread_t thread)
+{
+    static const auto detach = reinterpret_cast<int (*)(pthread_t)>(dlsym(RTLD_NEXT, "pthread_detach"));
+    Dl_info caller;
+    if (dladdr(__builtin_return_address(0), &caller) != 0 && caller.dli_fname != nullptr && isPlugInFile(caller.dli_fname))
+        ++detachedByPlugIns;
+    return detach(thread);
+}
+
+namespace
+{
 //==================================================================================================
 // A shared library as a host holds it: loaded once, closed once, and gone from the process after.
 class Library
@@ -902,6 +930,7 @@ TEST_P(Unload, NoThreadOrCodeOfThePlugInOutlivesTheLibrary)
         }
 
         // The host unloads the library the moment it has let go of the last instance.
+        EXPECT_EQ(detachedByPlugIns.exchange(0), 0) << "threads the plug-in let go of without waiting for their end";
         EXPECT_EQ(threadsStillRunning(before), "") << "plug-in threads still running when the host unloads the library";
         host->library().close();
         EXPECT_FALSE(host->library().isStillInProcess()) << "the library stayed loaded";
