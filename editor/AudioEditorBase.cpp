@@ -26,6 +26,15 @@ AudioEditorBase::AudioEditorBase(AudioProcessorBase& processorToUse)
 
 AudioEditorBase::~AudioEditorBase()
 {
+    // A host may close the editor right after a click, with a control still holding the keyboard
+    // focus. Deleting that control would make JUCE hand the focus on to the next control and at
+    // last to this half-destroyed editor, for which it makes a new accessibility handler and gives
+    // it JUCE's accessibility focus: the teardown would then rest on each of those handlers letting
+    // go in time. Nothing of the editor holds the focus while it is taken apart.
+    if (hasKeyboardFocus(true))
+        giveAwayKeyboardFocus();
+    setWantsKeyboardFocus(false);
+
     // Waits for a push under way on another thread; none starts afterwards.
     processor->disconnectEditor(&inbox);
     stopTimer();

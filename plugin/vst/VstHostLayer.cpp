@@ -63,6 +63,14 @@ intptr_t VstHostLayer::dispatch(AEffect* effect, int32_t opcode, int32_t index, 
             // The product answers "bypass" with no, so a host that asks anyway bypasses by itself.
             return 0;
 
+        case effClose:
+            // A host may close the effect with its editor still open. JUCE's effClose then takes
+            // the editor down while its own message thread is already running again beside it,
+            // which paints into the window being destroyed; its effEditClose holds that thread
+            // back until the editor is gone (and does nothing without an editor).
+            juceDispatcher.load()(effect, effEditClose, 0, 0, nullptr, 0.0f);
+            return juceDispatcher.load()(effect, opcode, index, value, ptr, opt);
+
         default:
             return juceDispatcher.load()(effect, opcode, index, value, ptr, opt);
     }

@@ -10,8 +10,9 @@ namespace veld
 // Stands between a VST host and JUCE's VST wrapper. JUCE's dispatcher answers some capability
 // queries on its own terms ("bypass", "supportsViewDpiScaling", "hasCockosExtensions", ...),
 // takes soft bypass requests and writes program names of up to 24 bytes and a zero into the host's
-// 24-byte field; the host sees the product's answers instead, and names of at most 23 bytes. Every
-// other call goes to JUCE unchanged.
+// 24-byte field; the host sees the product's answers instead, and names of at most 23 bytes. An
+// effect closed with its editor open has the editor closed first. Every other call goes to JUCE
+// unchanged.
 class VstHostLayer
 {
 public:
