@@ -6,8 +6,9 @@
 namespace veld::test
 {
 
-// A deliverable loaded as a host loads it. It is never unloaded: JUCE keeps threads of its own in
-// it, and loading the same file again gives the same library.
+// A deliverable loaded as a host loads it. It is never unloaded, so that the tests that load the
+// same file share one library (loading it again gives the same one); unloading is what
+// tests/host/unload_test.cpp tests.
 class PluginLibrary
 {
 public:
