@@ -66,6 +66,16 @@ inline std::map<int, juce::AudioProcessorParameter*> parametersByIndex(juce::Aud
     return result;
 }
 
+// The host's number of the program with this name, or -1. lilv orders an LV2 instance's presets as
+// it likes, and another instance's maybe otherwise.
+inline int programNamed(juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (int program = 0; program < instance.getNumPrograms(); ++program)
+        if (instance.getProgramName(program) == name)
+            return program;
+    return -1;
+}
+
 // The product's document out of a hosted LV2 instance's state: JUCE's wrapper keeps it as one
 // base64 string property.
 inline juce::MemoryBlock savedLv2Document(juce::AudioPluginInstance& instance)

@@ -142,14 +142,6 @@ int staleValues(juce::AudioPluginInstance& instance, const std::vector<float>& p
     return stale;
 }
 
-int programNamed(juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (int program = 0; program < instance.getNumPrograms(); ++program)
-        if (instance.getProgramName(program) == name)
-            return program;
-    return -1;
-}
-
 // Parameters a user edits in the program before saving, with values no factory program has there:
 // cutoff and resonance of filter 1, a modulation depth, the master volume and a wave point's Y.
 const std::map<int, float> edits { { 0, 0.123f }, { 1, 0.234f }, { 14, 0.345f }, { 36, 0.456f }, { 85, 0.567f } };
@@ -169,7 +161,7 @@ juce::MemoryBlock editedState(juce::AudioPluginFormat& format, const juce::Strin
     auto other = test::createInstance(format, fileOrIdentifier);
     if (other == nullptr)
         return state;
-    other->setCurrentProgram(programNamed(*other, name));
+    other->setCurrentProgram(test::programNamed(*other, name));
     settle(*other);
     const auto parameters = test::parametersByIndex(*other);
     for (const auto& [index, value] : edits)
@@ -279,7 +271,7 @@ TEST(HostView, Lv2HostSeesThePresetAndTheLoadedState)
     auto instance = test::createLv2Instance(format);
     ASSERT_NE(instance, nullptr);
 
-    const int tremolo = programNamed(*instance, "Tremolo");
+    const int tremolo = test::programNamed(*instance, "Tremolo");
     ASSERT_GE(tremolo, 0);
     instance->setCurrentProgram(tremolo);
     EXPECT_EQ(staleValues(*instance, factoryValues("Tremolo")), 0);

@@ -139,14 +139,6 @@ juce::AudioProcessorParameter* programParameter(juce::AudioPluginInstance& insta
     return nullptr;
 }
 
-int programNamed(juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (int program = 0; program < instance.getNumPrograms(); ++program)
-        if (instance.getProgramName(program) == name)
-            return program;
-    return -1;
-}
-
 std::vector<float> noise(int frames, int seed)
 {
     juce::Random random(seed);
@@ -271,7 +263,7 @@ TEST_P(HostChanges, TheHostsValuesSetRightAfterThePluginsWinAndArriveAsNoEdits)
     std::unique_ptr<juce::AudioPluginFormat> format;
     auto instance = create(c.vst3, format);
     ASSERT_NE(instance, nullptr);
-    const auto program = c.vst3 ? init : programNamed(*instance, "Init");
+    const auto program = c.vst3 ? init : test::programNamed(*instance, "Init");
     ASSERT_GE(program, 0);
 
     juce::MemoryBlock state;
@@ -281,7 +273,7 @@ TEST_P(HostChanges, TheHostsValuesSetRightAfterThePluginsWinAndArriveAsNoEdits)
         auto other = create(c.vst3, otherFormat);
         ASSERT_NE(other, nullptr);
         // lilv orders an LV2 instance's presets as it likes, another instance's maybe otherwise.
-        other->setCurrentProgram(c.vst3 ? init : programNamed(*other, "Init"));
+        other->setCurrentProgram(c.vst3 ? init : test::programNamed(*other, "Init"));
         runMessageLoop(2);
         const auto parameters = test::parametersByIndex(*other);
         for (const auto& [index, value] : savedEdits)
@@ -338,7 +330,7 @@ TEST(HostChanges, Lv2HostsValuesInTheBlockAfterThePluginsReportStay)
     std::unique_ptr<juce::AudioPluginFormat> format;
     auto instance = create(false, format);
     ASSERT_NE(instance, nullptr);
-    const auto tremolo = programNamed(*instance, "Tremolo");
+    const auto tremolo = test::programNamed(*instance, "Tremolo");
     ASSERT_GE(tremolo, 0);
     const auto parameters = test::parametersByIndex(*instance);
 
@@ -380,7 +372,7 @@ TEST(HostChanges, ASessionReopensOnItsProgramWithItsEdits)
         std::unique_ptr<juce::AudioPluginFormat> format;
         auto saving = create(vst3, format);
         ASSERT_NE(saving, nullptr);
-        saving->setCurrentProgram(programNamed(*saving, "Tremolo"));
+        saving->setCurrentProgram(test::programNamed(*saving, "Tremolo"));
         runMessageLoop(2);
         const std::vector<std::pair<int, float>> edit { { 0, 0.3125f } };
         test::parametersByIndex(*saving).at(0)->setValueNotifyingHost(0.3125f);
