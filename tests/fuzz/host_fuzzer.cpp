@@ -177,7 +177,7 @@ struct Session
             case 1: // a saved state with a few bytes changed or cut short
             {
                 if (saved.isEmpty())
-                    processor.getStateInformation(saved);
+                    save();
                 garbage = saved;
                 for (int changes = bytes.byte() % 8; changes > 0; --changes)
                     static_cast<uint8_t*>(garbage.getData())[bytes.raw<uint32_t>() % garbage.getSize()] = bytes.byte();
