@@ -46,8 +46,6 @@ struct WaveEditorScene
         control = new WaveControl(&editor, ParameterIndex::firstWavePoint, 0.0f, 2.0f, {});
         editor.getBackgroundPanel().addAndMakeVisible(control);
         view = control->getWaveComponent();
-        for (int32_t wave = 0; wave < ParameterIndex::waveCount; ++wave)
-            view->setWaveTable(wave, &processor.getWave(wave).getDisplayTable());
         for (int32_t index = ParameterIndex::firstWavePoint; index < ParameterIndex::parameterCount; ++index)
         {
             control->parameterChanged(index, processor.getParameter(index));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/AudioNode.h"
-#include "dsp/DisplayTable.h"
+#include "dsp/WaveCurve.h"
 #include <atomic>
 
 namespace veld
@@ -14,9 +14,8 @@ namespace veld
 class Wave : public AudioNode
 {
 public:
-    static constexpr int32_t pointCount = 40;
-    static constexpr int32_t maxControlPoints = 126; // 40 sharp points, plus 3 wrapped entries each side
-    static constexpr int32_t periodLength = 32768;
+    static constexpr int32_t pointCount = WaveCurve::pointCount;
+    static constexpr int32_t periodLength = WaveCurve::periodLength;
 
     explicit Wave(AudioNode* parentNode);
     ~Wave() override;
@@ -33,17 +32,12 @@ public:
     bool isDirty() const { return dirty.load(); }
     int32_t getRebuildPhase() const { return rebuildPhase; }
 
-    // The editor's copy of level 0; read it through DisplayTable::acquire on the message thread.
-    DisplayTable& getDisplayTable() { return displayTable; }
-
-    // Repetitions of a point in the control polygon: 0 empty, 1 soft, 2 medium, 3 sharp. A type
-    // value of exactly 1.0 gives 4, which counts as 3.
-    static int32_t typeCode(float typeValue);
+    static int32_t typeCode(float typeValue) { return WaveCurve::typeCode(typeValue); }
 
     // The control polygon of the last render, wrapped entries included (audio thread, tests).
-    int32_t getControlCount() const { return controlCount; }
-    int32_t getControlX(int32_t i) const { return controlX[i]; }
-    float getControlY(int32_t i) const { return controlY[i]; }
+    int32_t getControlCount() const { return curve.getControlCount(); }
+    int32_t getControlX(int32_t i) const { return curve.getControlX(i); }
+    float getControlY(int32_t i) const { return curve.getControlY(i); }
 
     Port<float>* pointX[pointCount];
     Port<float>* pointY[pointCount];
@@ -57,22 +51,14 @@ public:
 
 private:
     void buildControlPoints();
-    void insertPoint(int32_t x, float y, int32_t repetitions);
-    void setFlatLine(float y);
-    void renderPeriod();
-    bool isSilentLine() const;
 
-    DisplayTable displayTable;
+    WaveCurve curve;
     std::atomic<bool> dirty { true };
     int32_t rebuildPhase = 0;
-    int32_t controlX[maxControlPoints] = {};
-    float controlY[maxControlPoints] = {};
-    int32_t controlCount = 0;
 
     // Most programs leave most waves empty. An empty wave rebuilt over outputs that are still all
     // zero has nothing to write, and skipping the writes leaves its pages untouched, so they cost
-    // no memory until the wave is drawn. True while every output, and the display table's newest
-    // table, holds nothing but zeros.
+    // no memory until the wave is drawn. True while every output holds nothing but zeros.
     bool silent = true;
     bool skipTables = false; // the running rebuild found the wave and its outputs silent already
 };

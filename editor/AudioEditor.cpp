@@ -197,9 +197,6 @@ void AudioEditor::addWaveControl()
     waveControl = new WaveControl(this, firstWavePoint, 0.0f, 2.0f, {});
     getBackgroundPanel().addAndMakeVisible(waveControl);
 
-    auto* view = waveControl->getWaveComponent();
-    for (int wave = 0; wave < waveCount; ++wave)
-        view->setWaveTable(wave, &product.getWave(wave).getDisplayTable());
     waveControl->followLfos(product);
     // The view starts from the points as they are; later changes come through the queue.
     for (int32_t index = firstWavePoint; index < parameterCount; ++index)

@@ -116,20 +116,17 @@ TEST_F(WaveTest, AnEmptyWaveLeavesFreshTablesUntouched)
     EXPECT_EQ(updates.count, 1);
     for (const auto& [port, length] : tables)
         EXPECT_EQ(residentPages(port->getChannel(0), length), 0);
-    EXPECT_EQ(wave.getDisplayTable().acquire()[0], 0.0f);
 
     setPoint(0, 0.3f, 1.0f, sharp);
     rebuild();
     clearPoints();
     rebuild();
-    EXPECT_EQ(wave.getDisplayTable().acquire()[0], 0.0f);
     clearPoints();
     rebuild();
     EXPECT_EQ(updates.count, 4);
     EXPECT_EQ(maxAbs(rendered(), Wave::periodLength), 0.0f);
     for (const auto& [port, length] : tables)
         EXPECT_EQ(maxAbs(port->getChannel(0), length), 0.0f);
-    EXPECT_EQ(maxAbs(wave.getDisplayTable().acquire(), DisplayTable::length), 0.0f);
 }
 
 TEST_F(WaveTest, DegenerateListsGiveAFlatLineAtTheFirstPointsLevel)
@@ -260,8 +257,6 @@ TEST_F(WaveTest, TypeValueSetsTheRepetitionCount)
 TEST_F(WaveTest, RebuildTakesTwoBlocksAndAnnouncesItself)
 {
     setPoint(0, 0.0f, 0.75f, sharp);
-    const float* display = wave.getDisplayTable().acquire();
-    EXPECT_EQ(display[0], 0.0f);
 
     {
         test::AllocationGuard guard;
@@ -281,13 +276,9 @@ TEST_F(WaveTest, RebuildTakesTwoBlocksAndAnnouncesItself)
     EXPECT_EQ(wave.getRebuildPhase(), 0);
     EXPECT_EQ(level0()[0], 0.5f);
     EXPECT_EQ(updates.count, 1);
-    EXPECT_EQ(display[0], 0.0f); // a table the editor holds does not change under it
-    display = wave.getDisplayTable().acquire();
-    EXPECT_TRUE(std::equal(display, display + DisplayTable::length, level0()));
 
     wave.process(0); // idle
     EXPECT_EQ(updates.count, 1);
-    EXPECT_EQ(wave.getDisplayTable().acquire(), display);
 }
 
 TEST_F(WaveTest, ChangeDuringARebuildLandsInTheNextRebuild)
@@ -299,7 +290,6 @@ TEST_F(WaveTest, ChangeDuringARebuildLandsInTheNextRebuild)
 
     wave.process(0); // finishes the running rebuild first
     EXPECT_EQ(level0()[0], 0.5f);
-    EXPECT_EQ(wave.getDisplayTable().acquire()[0], 0.5f);
     EXPECT_EQ(updates.count, 1);
 
     wave.process(0);
@@ -307,7 +297,6 @@ TEST_F(WaveTest, ChangeDuringARebuildLandsInTheNextRebuild)
     EXPECT_EQ(level0()[0], 0.5f);
     wave.process(0);
     EXPECT_EQ(level0()[0], 1.0f);
-    EXPECT_EQ(wave.getDisplayTable().acquire()[0], 1.0f);
     EXPECT_EQ(updates.count, 2);
     EXPECT_FALSE(wave.isDirty());
 }

@@ -77,12 +77,6 @@ float WaveComponent::yAtRow(int py) const
 //==================================================================================================
 // The local copy and the processor
 
-void WaveComponent::setWaveTable(int wave, DisplayTable* table)
-{
-    if (wave >= 0 && wave < waveCount)
-        waveTables[wave] = table;
-}
-
 void WaveComponent::setVisibleWave(int wave)
 {
     if (wave < 0 || wave >= waveCount || wave == visibleWave)
@@ -568,25 +562,36 @@ void WaveComponent::paintCrosshair(juce::Graphics& g)
 juce::Point<float> WaveComponent::pointOnLine(float position) const
 {
     const float column = columnOf(juce::jlimit(0.0f, 1.0f, position));
-    const auto* table = waveTables[visibleWave];
-    if (table == nullptr)
+    if (line.empty())
         return { column, (float) (viewHeight / 2) };
 
-    // As paintWaveLine maps columns to table positions, so that the dot sits on the line.
-    const int length = DisplayTable::length;
-    const int index = juce::jlimit(0, length - 1, (int) (position * (float) (length - 1)));
-    return { column, (float) (viewHeight / 2) - (float) (areaHeight() / 2) * table->current()[index] };
+    // As paintWaveLine maps columns to line positions, so that the dot sits on the line.
+    const int index = juce::jlimit(0, lineLength - 1, (int) (position * (float) (lineLength - 1)));
+    return { column, (float) (viewHeight / 2) - (float) (areaHeight() / 2) * line[(size_t) index] };
+}
+
+const std::vector<float>& WaveComponent::visibleLine()
+{
+    const auto& points = pointTable[visibleWave];
+    if (lineWave == visibleWave && lineSource == points)
+        return line;
+
+    const auto* values = points.data();
+    curve.setPoints(values, values + slotCount, values + 2 * slotCount);
+    period.resize(WaveCurve::periodLength);
+    curve.render(period.data());
+    line.resize(lineLength);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i] = (period[4 * i] + period[4 * i + 1] + period[4 * i + 2] + period[4 * i + 3]) * 0.25f;
+    lineSource = points;
+    lineWave = visibleWave;
+    return line;
 }
 
 void WaveComponent::paintWaveLine(juce::Graphics& g)
 {
-    auto* table = waveTables[visibleWave];
-    if (table == nullptr)
-        return;
-
-    // The table as the audio thread last finished it; it stays put until the next acquire.
-    const float* samples = table->acquire();
-    const int length = DisplayTable::length;
+    const float* samples = visibleLine().data();
+    const int length = lineLength;
     const int width = areaWidth();
     const float step = (float) (length - 1) / (float) width;
     const float centre = (float) (viewHeight / 2);

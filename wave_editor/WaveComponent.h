@@ -1,11 +1,12 @@
 #pragma once
 
-#include "dsp/DisplayTable.h"
+#include "dsp/WaveCurve.h"
 #include "editor/Mouse.h"
 #include "wave_editor/WaveHistory.h"
 #include "wave_editor/WaveOperations.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
+#include <vector>
 
 namespace veld
 {
@@ -13,10 +14,10 @@ namespace veld
 class WaveControl;
 
 // The surface on which the user draws one of the ten waves: it shows the visible wave's points
-// over a musical grid and the line the processor rendered from them, and lets the mouse create,
-// drag, retype and delete points. It keeps a copy of all ten waves' points; an edit changes the
-// copy and goes to the processor value by value, and the view is repainted when the processor has
-// rendered the wave again, so the line always shows what the LFO plays.
+// over a musical grid and the line the LFOs play, and lets the mouse create, drag, retype and delete
+// points. It keeps a copy of all ten waves' points; an edit changes the copy and goes to the
+// processor value by value. The line is rendered here from the copy, with the processor's own
+// curve, so it is right from the moment the view opens, whether or not the host runs the processor.
 class WaveComponent : public juce::Component
 {
 public:
@@ -34,8 +35,6 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
-    // The processor's rendered table of a wave; not owned, read only by this view's paint.
-    void setWaveTable(int wave, DisplayTable* table);
     // A wave outside 0 ... 9 (from a damaged state) is ignored.
     void setVisibleWave(int wave);
     void setProcessingStopped(bool stopped);
@@ -124,6 +123,8 @@ private:
     void paintGrid(juce::Graphics& g) const;
     void paintCrosshair(juce::Graphics& g);
     void paintWaveLine(juce::Graphics& g);
+    // The visible wave's line, rendered again when its points differ from those it was rendered from.
+    const std::vector<float>& visibleLine();
     void paintPoints(juce::Graphics& g) const;
 
     WaveControl* owner;
@@ -149,7 +150,14 @@ private:
     bool crosshairVisible = false;
     float crosshairX = 0.0f;
     float crosshairY = 0.0f;
-    DisplayTable* waveTables[waveCount] = {};
+    // The line as last painted: every fourth sample's neighbourhood of one period, averaged as the
+    // LFOs' finest table averages it.
+    static constexpr int lineLength = WaveCurve::periodLength / 4;
+    WaveCurve curve;
+    std::vector<float> period;
+    std::vector<float> line;
+    WaveSnapshot lineSource {};
+    int lineWave = -1;
     bool processingStopped = false;
     bool dragging = false;
     int activeWave = 0;

@@ -26,7 +26,7 @@ WaveControl::WaveControl(AudioEditorBase* editorToUse, int firstWavePointIndex, 
     for (int code = WaveZoom; code <= WavePaste; ++code)
         if (code != WaveGrid + 1 && code != WaveShrinkToBottom + 2 && code != WaveShrinkToBottom + 3)
             subscribe(actionCategory, code);
-    for (int code : { WaveUpdated, ProcessingStopped, ProcessingPrepared })
+    for (int code : { ProcessingStopped, ProcessingPrepared })
         subscribe(actionCategory, code);
     subscribe(infoCategory, InfoCode::StateLoaded);
     subscribe(parameterCategory, ParameterCode::ShowWave);
@@ -89,7 +89,6 @@ void WaveControl::respond(const Event& event)
         case WaveRedo: view.redo(); break;
         case WaveCopy: view.copy(); break;
         case WavePaste: view.paste(); break;
-        case WaveUpdated: view.repaint(); break;
         case ParameterCode::ShowWave:
             if (auto* parameterEvent = dynamic_cast<const ParameterEvent*>(&event))
                 view.setVisibleWave(parameterEvent->value);

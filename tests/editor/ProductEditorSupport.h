@@ -13,8 +13,7 @@ public:
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createProductEditor() override { return new AudioEditor(*this); }
 
-    // Renders a few silent blocks, as a host does before the editor is opened: the waves' lines are
-    // drawn from what the audio thread rendered.
+    // Renders a few silent blocks, as a host does before the editor is opened.
     void playBlocks(int count)
     {
         prepareToPlay(44100.0, 512);

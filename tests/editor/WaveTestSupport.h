@@ -54,8 +54,6 @@ struct WaveEditorSetup
 
         // What the main editor does right after creating the control.
         for (int wave = 0; wave < ParameterIndex::waveCount; ++wave)
-            view->setWaveTable(wave, &processor.getWave(wave).getDisplayTable());
-        for (int wave = 0; wave < ParameterIndex::waveCount; ++wave)
             for (int slot = 0; slot < ParameterIndex::pointsPerWave; ++slot)
                 for (int coordinate : { ParameterIndex::pointX, ParameterIndex::pointY, ParameterIndex::pointType })
                 {

@@ -59,10 +59,11 @@ std::vector<float> waveValues(juce::AudioProcessor& processor, int wave)
 
 struct ProductWindow : ::testing::Test
 {
-    ProductWindow()
+    explicit ProductWindow(bool played = true)
     {
         processor.setCurrentProgram(0);
-        processor.playBlocks(4);
+        if (played)
+            processor.playBlocks(4);
         editor.emplace(processor);
         (*editor)->addToDesktop(juce::ComponentPeer::windowHasTitleBar * 0);
         (*editor)->setTopLeftPosition(20, 20);
@@ -94,6 +95,19 @@ TEST_F(ProductWindow, OpensAsTheApprovedPicture)
     ASSERT_NE(ed().getPeer(), nullptr);
 
     expectApprovedPicture(ed().createComponentSnapshot(ed().getLocalBounds(), true, 1.0f), "editor.png", "editor-actual.png");
+}
+
+// A host that has not run the plug-in yet (just inserted, transport stopped, an effect dialog)
+// shows the same window, drawn waves included.
+struct ProductWindowNeverRun : ProductWindow
+{
+    ProductWindowNeverRun() : ProductWindow(false) {}
+};
+
+TEST_F(ProductWindowNeverRun, OpensAsTheApprovedPicture)
+{
+    ASSERT_NE(ed().getPeer(), nullptr);
+    expectApprovedPicture(ed().createComponentSnapshot(ed().getLocalBounds(), true, 1.0f), "editor.png", "editor-never-run.png");
 }
 
 TEST_F(ProductWindow, AProducersFirstMinutes)

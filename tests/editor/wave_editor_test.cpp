@@ -676,3 +676,36 @@ TEST_F(WaveView, DrawsTheGridTheRenderedLineAndThePoints)
     EXPECT_NEAR(rowNearest(wide, 100, juce::Colour(0xFFADADAD)), sawRow(100, 0, 917), 2.0f);
     EXPECT_FALSE(near(wide.getPixelAt(917 - marginX, 100), juce::Colour(0xFF787878))) << "no border";
 }
+
+// Before the host has run the processor (a host that has not started, a stopped transport, an
+// effect dialog) the view still shows every wave as the LFOs will play it: drawn in the view,
+// set by the host, and on switching to another wave.
+TEST_F(WaveView, ShowsTheLineTheLfosPlayBeforeAnyBlock)
+{
+    action(ActionCode::WaveSaw);
+    pointFromHost(2, 0.5f, 0.5f, PointType::medium);
+    pointFromHost(0, 0.2f, 0.9f, PointType::soft, 3);
+    pointFromHost(1, 0.7f, 0.1f, PointType::sharp, 3);
+
+    const float positions[] = { 0.0f, 0.1f, 0.25f, 0.4f, 0.5f, 0.6f, 0.75f, 0.9f, 0.999f };
+    std::vector<float> before[2];
+    for (int shown = 0; shown < 2; ++shown)
+    {
+        showWave(shown == 0 ? 0 : 3);
+        (void) view().createComponentSnapshot(view().getLocalBounds());
+        for (float position : positions)
+            before[shown].push_back(view().pointOnLine(position).y);
+    }
+
+    setup.renderBlocks(4);
+    for (int shown = 0; shown < 2; ++shown)
+    {
+        const float* played = processor.getWave(shown == 0 ? 0 : 3).levels->getChannel(0);
+        for (size_t i = 0; i < std::size(positions); ++i)
+        {
+            const int index = (int) (positions[i] * 8191.0f);
+            EXPECT_EQ(before[shown][i], 93.0f - 86.0f * played[index]) << "wave " << shown << " at " << positions[i];
+        }
+    }
+}
+

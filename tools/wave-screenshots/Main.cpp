@@ -67,8 +67,6 @@ int main(int argc, char** argv)
     auto* control = new WaveControl(&editor, ParameterIndex::firstWavePoint, 0.0f, 2.0f, {});
     editor.getBackgroundPanel().addAndMakeVisible(control);
     auto& view = *control->getWaveComponent();
-    for (int wave = 0; wave < ParameterIndex::waveCount; ++wave)
-        view.setWaveTable(wave, &processor.getWave(wave).getDisplayTable());
     for (int index = ParameterIndex::firstWavePoint; index < ParameterIndex::parameterCount; ++index)
     {
         control->parameterChanged(index, processor.getParameter(index));
