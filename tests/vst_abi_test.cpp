@@ -447,3 +447,62 @@ TEST_F(VstModule, ASavedSessionReopensOnItsProgramWithItsEdits)
         call(effClose, 0, 0, nullptr);
     }
 }
+
+// Some hosts open the effect at one rate, switch it on, and set the rate of their project later
+// without switching it off and on again, then report their time without a playing transport. The
+// effect runs at the new rate from the next block on, as if it had been switched on at it.
+TEST_F(VstModule, ARateSetWhileTheEffectIsOnHoldsFromTheNextBlock)
+{
+    constexpr int32_t hostBlock = 8192, blocks = 6;
+    veld::AudioProcessor reference;
+    int32_t tremolo = -1;
+    for (int32_t program = 0; program < reference.getNumPrograms(); ++program)
+        if (reference.getProgramName(program) == "Tremolo")
+            tremolo = program;
+    ASSERT_GE(tremolo, 0);
+
+    dispatch(effSetProgram, 0, tremolo);
+    dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    dispatch(effSetBlockSize, 0, hostBlock);
+    dispatch(effMainsChanged, 0, 1);
+    dispatch(effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
+
+    reference.setCurrentProgram(tremolo);
+    veld::test::ScriptedPlayHead playHead(120.0, 0.0);
+    playHead.playing = false;
+    reference.setPlayHead(&playHead);
+    reference.setRateAndBufferSizeDetails(sampleRate, hostBlock);
+    reference.prepareToPlay(sampleRate, hostBlock);
+
+    std::vector<float> left(hostBlock), right(hostBlock);
+    juce::AudioBuffer<float> expected(2, hostBlock);
+    juce::MidiBuffer midi;
+    for (int32_t block = 0; block < blocks; ++block)
+    {
+        for (int32_t i = 0; i < hostBlock; ++i)
+        {
+            left[(size_t) i] = right[(size_t) i] = 0.5f;
+            expected.setSample(0, i, 0.5f);
+            expected.setSample(1, i, 0.5f);
+        }
+        host.time = {};
+        host.time.samplePos = (double) block * hostBlock;
+        host.time.sampleRate = sampleRate;
+        host.time.tempo = 120.0;
+        host.time.timeSigNumerator = 4;
+        host.time.timeSigDenominator = 4;
+        host.time.flags = kVstTempoValid | kVstNanosValid;
+
+        float* channels[] = { left.data(), right.data() };
+        effect->processReplacing(effect, channels, channels, hostBlock);
+        reference.processBlock(expected, midi);
+        playHead.advance(hostBlock, sampleRate);
+        for (int32_t i = 0; i < hostBlock; ++i)
+            ASSERT_EQ(left[(size_t) i], expected.getSample(0, i)) << "block " << block << ", sample " << i;
+    }
+
+    // The same rate again, or a rate set while off, prepares nothing more.
+    dispatch(effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
+    dispatch(effMainsChanged, 0, 0);
+    dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+}

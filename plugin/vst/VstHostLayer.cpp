@@ -2,6 +2,7 @@
 
 #include "plugin/vst/VstCapabilities.h"
 
+#include <algorithm>
 #include <cstring>
 
 // The product is built against its own VST 2.4 interface only; JUCE's wrapper in this target
@@ -33,6 +34,8 @@ namespace
 } // namespace
 
 std::atomic<AEffectDispatcherProc> VstHostLayer::juceDispatcher { nullptr };
+std::mutex VstHostLayer::ratesLock;
+std::vector<VstHostLayer::RateState> VstHostLayer::rates;
 
 AEffect* VstHostLayer::attach(AEffect* effect)
 {
@@ -63,17 +66,67 @@ intptr_t VstHostLayer::dispatch(AEffect* effect, int32_t opcode, int32_t index, 
             // The product answers "bypass" with no, so a host that asks anyway bypasses by itself.
             return 0;
 
+        case effSetSampleRate:
+            return sampleRate(effect, opcode, index, value, ptr, opt);
+
+        case effMainsChanged:
+            return mainsChanged(effect, opcode, index, value, ptr, opt);
+
         case effClose:
+            forgetRate(effect);
             // A host may close the effect with its editor still open. JUCE's effClose then takes
             // the editor down while its own message thread is already running again beside it,
             // which paints into the window being destroyed; its effEditClose holds that thread
             // back until the editor is gone (and does nothing without an editor).
-            juceDispatcher.load()(effect, effEditClose, 0, 0, nullptr, 0.0f);
-            return juceDispatcher.load()(effect, opcode, index, value, ptr, opt);
+            forward(effect, effEditClose, 0, 0, nullptr, 0.0f);
+            return forward(effect, opcode, index, value, ptr, opt);
 
         default:
-            return juceDispatcher.load()(effect, opcode, index, value, ptr, opt);
+            return forward(effect, opcode, index, value, ptr, opt);
     }
+}
+
+VstHostLayer::RateState& VstHostLayer::rateStateOf(AEffect* effect)
+{
+    for (auto& state : rates)
+        if (state.effect == effect)
+            return state;
+    return rates.push_back({ effect, 0.0f, false }), rates.back();
+}
+
+void VstHostLayer::forgetRate(AEffect* effect)
+{
+    const std::lock_guard<std::mutex> lock(ratesLock);
+    rates.erase(std::remove_if(rates.begin(), rates.end(), [&](const RateState& r) { return r.effect == effect; }), rates.end());
+}
+
+intptr_t VstHostLayer::sampleRate(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    const auto result = forward(effect, opcode, index, value, ptr, opt);
+
+    bool prepareAgain;
+    {
+        const std::lock_guard<std::mutex> lock(ratesLock);
+        auto& state = rateStateOf(effect);
+        prepareAgain = state.on && state.rate != opt;
+        state.rate = opt;
+    }
+    // Outside the lock: JUCE's resume may call the host, and the host may call back.
+    if (prepareAgain)
+    {
+        forward(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+        forward(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+    }
+    return result;
+}
+
+intptr_t VstHostLayer::mainsChanged(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    {
+        const std::lock_guard<std::mutex> lock(ratesLock);
+        rateStateOf(effect).on = value != 0;
+    }
+    return forward(effect, opcode, index, value, ptr, opt);
 }
 
 intptr_t VstHostLayer::programName(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
