@@ -11,7 +11,9 @@ namespace veld
 // wrapper leaves out the song position in quarter notes but gives the time and the tempo. Ardour's
 // LV2 transport is such a report: Ardour sends the bar and the beat within it, JUCE's LV2 wrapper
 // reads only an absolute beat, and without a position the LFOs would run on from wherever they
-// were instead of following the song. The position is then the time at the reported tempo.
+// were instead of following the song. Qtractor's is another: it sends time:beat, but as the beat
+// within the bar, and the build's patch to the wrapper drops a time:beat that disagrees with the
+// bar and the beat in it of the same report. The position is then the time at the reported tempo.
 // A report that carries the position passes unchanged.
 //
 // Hosts may also report the transport only in blocks where it changes (LV2's time convention

@@ -2,7 +2,7 @@
 // only when they change, as jalv's do, and compares the plug-in's output with morvane-render
 // following the same transport as a script (--transport).
 //
-// usage: veld_lv2_transport_host BUNDLE_DIR MORVANE_RENDER PROGRAM_NAME changes|beat|every
+// usage: veld_lv2_transport_host BUNDLE_DIR MORVANE_RENDER PROGRAM_NAME changes|beat|every|bar-beat|wide-options
 //
 // One song in blocks of 512 at 48000 Hz: rolling at 90 BPM from bar 3 (4/4), four seconds without
 // a word from the host, a relocation, a tempo change to 140 BPM, a stop. Each change reaches the
@@ -12,6 +12,11 @@
 //   beat:    the same and time:beat, the song position in beats, which the plug-in takes as it is;
 //            after the tempo change it is no longer the time at the current tempo.
 //   every:   the jalv fields in every block, as hosts that report each block do.
+//   bar-beat: as Qtractor reports: the jalv fields and time:beat holding the number of the beat
+//            within the bar, sent with every change and whenever that number changes. It is no
+//            song position, and the plug-in works the position out from the frame and the tempo.
+//   wide-options: the jalv fields, to an instance made with the maximum block length as Audacity
+//            gives it, an atom:Int of 8 bytes.
 // The outputs must agree bit for bit: the plug-in and the renderer carry a report forward with the
 // same arithmetic in the same order.
 
@@ -213,11 +218,11 @@ struct Port
 int main(int argc, char** argv)
 {
     if (argc != 5)
-        fail("usage: veld_lv2_transport_host BUNDLE_DIR MORVANE_RENDER PROGRAM_NAME changes|beat|every");
+        fail("usage: veld_lv2_transport_host BUNDLE_DIR MORVANE_RENDER PROGRAM_NAME changes|beat|every|bar-beat|wide-options");
     const std::string bundle = argv[1], renderer = argv[2], programName = argv[3], mode = argv[4];
-    if (mode != "changes" && mode != "beat" && mode != "every")
-        fail("the mode must be changes, beat or every, not '" + mode + "'");
-    const bool withBeat = mode == "beat", everyBlock = mode == "every";
+    if (mode != "changes" && mode != "beat" && mode != "every" && mode != "bar-beat" && mode != "wide-options")
+        fail("the mode must be changes, beat, every, bar-beat or wide-options, not '" + mode + "'");
+    const bool withBeat = mode == "beat", everyBlock = mode == "every", beatInBar = mode == "bar-beat";
     // No window is opened: the plug-in's framework would otherwise tie the run to whatever X
     // display the environment names, and end with it.
     unsetenv("DISPLAY");
@@ -298,9 +303,12 @@ int main(int argc, char** argv)
 
     // The features JUCE's wrapper requires: urid:map, options with the block length, bounded blocks.
     const int32_t maxBlock = blockSize, minBlock = 1, sequenceBytes = (int32_t) sequenceSize;
+    const size_t wideMaxBlock = blockSize;
     const LV2_URID atomInt = urids.map(LV2_ATOM__Int);
     const LV2_Options_Option options[] = {
-        { LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t), atomInt, &maxBlock },
+        mode == "wide-options"
+            ? LV2_Options_Option { LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(size_t), atomInt, &wideMaxBlock }
+            : LV2_Options_Option { LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t), atomInt, &maxBlock },
         { LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__minBlockLength), sizeof(int32_t), atomInt, &minBlock },
         { LV2_OPTIONS_INSTANCE, 0, urids.map(LV2_BUF_SIZE__sequenceSize), sizeof(int32_t), atomInt, &sequenceBytes },
         { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
@@ -348,6 +356,7 @@ int main(int argc, char** argv)
     std::fprintf(script, "# FRAME play|stop BPM POSITION SECONDS: the reports of the %s run\n", mode.c_str());
 
     Transport transport;
+    double reportedWholeBeat = -1.0;
     size_t nextChange = 0;
     for (int block = 0; block < totalBlocks; ++block)
     {
@@ -380,8 +389,10 @@ int main(int argc, char** argv)
         lv2_atom_forge_set_buffer(&forge, reinterpret_cast<uint8_t*>(sequence), capacity);
         LV2_Atom_Forge_Frame sequenceFrame;
         lv2_atom_forge_sequence_head(&forge, &sequenceFrame, 0);
-        if (changed || everyBlock)
+        const double wholeBeat = std::floor(transport.beat);
+        if (changed || everyBlock || (beatInBar && transport.rolling && wholeBeat != reportedWholeBeat))
         {
+            reportedWholeBeat = wholeBeat;
             // As jalv writes it: the bar counted from 0, the beat within it from 0.
             const double bar = std::floor(transport.beat / beatsPerBar);
             LV2_Atom_Forge_Frame objectFrame;
@@ -395,10 +406,10 @@ int main(int argc, char** argv)
             lv2_atom_forge_long(&forge, (int64_t) bar);
             lv2_atom_forge_key(&forge, timeBarBeat);
             lv2_atom_forge_float(&forge, (float) (transport.beat - bar * beatsPerBar));
-            if (withBeat)
+            if (withBeat || beatInBar)
             {
                 lv2_atom_forge_key(&forge, timeBeat);
-                lv2_atom_forge_double(&forge, transport.beat);
+                lv2_atom_forge_double(&forge, withBeat ? transport.beat : wholeBeat - bar * beatsPerBar);
             }
             lv2_atom_forge_key(&forge, timeBeatsPerBar);
             lv2_atom_forge_float(&forge, (float) beatsPerBar);
