@@ -1,7 +1,8 @@
 // The VST3 and LV2 builds as a host opens them through JUCE's plug-in hosting, compiled into this
 // test alone: each reports an editor, opens it at 959 x 471 in a window on the display that
 // run_under_xvfb.sh provides, and closes it; a click on "150%" with the real pointer (xdotool)
-// makes the host's window 1439 x 707, and the zoom comes back with the saved state. After a
+// makes the host's window 1439 x 707, and the zoom comes back with the saved state. The first
+// program's wave shows before the host has processed any block. After a
 // program change by every path a host has, and after a state load, the host shows the values
 // the plug-in plays.
 
@@ -12,6 +13,7 @@
 
 // Last: its macros (None, Bool, Status, ...) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <map>
 #include <vector>
@@ -178,6 +180,69 @@ juce::Rectangle<int> openedSize(juce::AudioPluginInstance& instance)
     return shown.editor != nullptr ? shown.editor->getLocalBounds() : juce::Rectangle<int>();
 }
 
+// The screen's pixels in an area, as the user sees them, whatever window draws them.
+juce::Image screenArea(juce::Rectangle<int> area)
+{
+    juce::Image picture(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return picture;
+    if (XImage* grabbed = XGetImage(display, DefaultRootWindow(display), area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                    (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel(grabbed, x, y);
+                picture.setPixelAt(x, y, juce::Colour((juce::uint8) (pixel >> 16), (juce::uint8) (pixel >> 8), (juce::uint8) pixel));
+            }
+        XDestroyImage(grabbed);
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
+// The share of pixels of two pictures of one size whose colour differs by more than a trace.
+double differingShare(const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            differing += std::max({ std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                                    std::abs(p.getBlue() - q.getBlue()) }) > 24;
+        }
+    return (double) differing / (double) (a.getWidth() * a.getHeight());
+}
+
+// The first program's drawn wave in an editor at (20, 20), as the approved picture of the editor
+// shows it.
+void expectTheApprovedWave(const juce::String& format)
+{
+    const juce::Rectangle<int> waveArea(0, 20, 959, 190);
+    const auto approved = juce::ImageFileFormat::loadFrom(juce::File(VELD_APPROVED_EDITOR)).getClippedImage(waveArea);
+    ASSERT_TRUE(approved.isValid());
+    // JUCE's LV2 host embeds the plug-in's window a little after the editor opens.
+    auto shown = screenArea(waveArea.translated(20, 20));
+    auto share = differingShare(shown, approved);
+    for (int wait = 0; wait < 60 && share >= 0.002; ++wait)
+    {
+        runMessageLoop(1);
+        shown = screenArea(waveArea.translated(20, 20));
+        share = differingShare(shown, approved);
+    }
+    if (share >= 0.002)
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(format + "-wave-before-any-block.png");
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat().writeImageToStream(shown, stream);
+        ADD_FAILURE() << format << ": the wave area differs from the approved picture in " << share * 100.0
+                      << " % of its pixels; compare " << file.getFullPathName();
+    }
+}
+
 void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier)
 {
     juce::OwnedArray<juce::PluginDescription> found;
@@ -191,6 +256,7 @@ void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIde
     EXPECT_TRUE(instance->hasEditor());
     instance->prepareToPlay(44100.0, 512);
 
+    // No block has been processed: the waves are drawn all the same.
     for (int opening = 0; opening < 3; ++opening)
     {
         ShownEditor shown(*instance);
@@ -198,6 +264,8 @@ void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIde
         EXPECT_EQ(shown.editor->getWidth(), 959);
         EXPECT_EQ(shown.editor->getHeight(), 471);
         EXPECT_NE(shown.editor->getPeer(), nullptr);
+        if (opening == 0)
+            expectTheApprovedWave(instance->getPluginDescription().pluginFormatName);
     }
 
     // 959 x 471 at 150 %; JUCE's LV2 host rounds the other way by a pixel.
