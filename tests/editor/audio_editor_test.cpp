@@ -5,6 +5,7 @@
 #include "ProductEditorSupport.h"
 #include "editor/AudioEditor.h"
 #include "editor/DependencyRules.h"
+#include "dsp/Wave.h"
 #include "editor/HorizontalSwitch.h"
 #include "wave_editor/WaveControl.h"
 #include "processor/AudioProcessor.h"
@@ -333,6 +334,48 @@ TEST_F(ProductEditor, ShowWaveBringsTheLfosWaveIntoTheWaveEditor)
     editor->timerCallback();
     editor->showLfoWave(4);
     EXPECT_FLOAT_EQ(processor.getParameter(visibleWave), 0.6f);
+}
+
+// A host that has not run the processor yet: the wave line follows a program change and a state
+// load all the same, and is the one the LFOs then play.
+TEST_F(ProductEditor, TheWaveLineFollowsProgramsAndStatesBeforeAnyBlock)
+{
+    auto& view = *editor->getWaveControl()->getWaveComponent();
+    const auto lineAt = [&](float position) {
+        (void) view.createComponentSnapshot(view.getLocalBounds());
+        return view.pointOnLine(position).y;
+    };
+    const float positions[] = { 0.05f, 0.3f, 0.55f, 0.8f };
+
+    ProductWithItsEditor saved;
+    saved.setCurrentProgram(8);
+    juce::MemoryBlock state;
+    saved.getStateInformation(state);
+
+    for (const char* change : { "program", "state" })
+    {
+        processor.setCurrentProgram(3);
+        editor->timerCallback();
+        const float before = lineAt(0.3f);
+        if (std::string(change) == "program")
+            processor.setCurrentProgram(8);
+        else
+            processor.setStateInformation(state.getData(), (int) state.getSize());
+        editor->timerCallback();
+        std::vector<float> shown;
+        for (float position : positions)
+            shown.push_back(lineAt(position));
+        EXPECT_NE(shown[1], before) << change;
+
+        ProductWithItsEditor played;
+        played.setStateInformation(state.getData(), (int) state.getSize());
+        played.playBlocks(4);
+        for (size_t i = 0; i < std::size(positions); ++i)
+        {
+            const float* levels = played.getWave(view.getVisibleWave()).levels->getChannel(0);
+            EXPECT_EQ(shown[i], 93.0f - 86.0f * levels[(int) (positions[i] * 8191.0f)]) << change << " at " << positions[i];
+        }
+    }
 }
 
 //==================================================================================================
