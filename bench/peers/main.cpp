@@ -529,7 +529,7 @@ void memory()
         table.addRow("  " + entry.name + ", memory", format("%.2f MB", megabytes),
                      entry.isProduct ? format("<= %.1f MB", goalMegabytesPerInstance) : "", megabytes <= goalMegabytesPerInstance);
         if (entry.which == "engine")
-            table.addRow("    of which mapped channels (wave and display tables)", format("%.2f MB", mapped / 1.0e6), "", true);
+            table.addRow("    of which mapped channels (wave tables)", format("%.2f MB", mapped / 1.0e6), "", true);
         table.addRow("  " + entry.name + ", construction", format("%.2f ms", 1.0e3 * seconds), "", true);
     }
     table.addNote(format("Memory: growth of /proc/self/statm's resident pages over %d instances, each constructed,", memoryInstances));
