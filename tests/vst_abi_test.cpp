@@ -449,8 +449,10 @@ TEST_F(VstModule, ASavedSessionReopensOnItsProgramWithItsEdits)
 }
 
 // Some hosts open the effect at one rate, switch it on, and set the rate of their project later
-// without switching it off and on again, then report their time without a playing transport. The
-// effect runs at the new rate from the next block on, as if it had been switched on at it.
+// without switching it off and on again (Audacity: 44.1 kHz, then its project's 48 kHz), then
+// report a playing transport with a time and a tempo but no position. The effect runs at the new
+// rate from the next block on, as if it had been switched on at it; at the old rate the LFOs ran
+// fast inside each block and were pulled back to the host's time at the next.
 TEST_F(VstModule, ARateSetWhileTheEffectIsOnHoldsFromTheNextBlock)
 {
     constexpr int32_t hostBlock = 8192, blocks = 6;
@@ -468,8 +470,7 @@ TEST_F(VstModule, ARateSetWhileTheEffectIsOnHoldsFromTheNextBlock)
     dispatch(effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
 
     reference.setCurrentProgram(tremolo);
-    veld::test::ScriptedPlayHead playHead(120.0, 0.0);
-    playHead.playing = false;
+    veld::test::ScriptedPlayHead playHead;
     reference.setPlayHead(&playHead);
     reference.setRateAndBufferSizeDetails(sampleRate, hostBlock);
     reference.prepareToPlay(sampleRate, hostBlock);
@@ -491,12 +492,18 @@ TEST_F(VstModule, ARateSetWhileTheEffectIsOnHoldsFromTheNextBlock)
         host.time.tempo = 120.0;
         host.time.timeSigNumerator = 4;
         host.time.timeSigDenominator = 4;
-        host.time.flags = kVstTempoValid | kVstNanosValid;
+        host.time.flags = kVstTransportPlaying | kVstTempoValid | kVstNanosValid;
+        // What the plug-in makes of that: the position is the time at the tempo.
+        juce::AudioPlayHead::PositionInfo report;
+        report.setIsPlaying(true);
+        report.setBpm(120.0);
+        report.setTimeInSeconds(host.time.samplePos / sampleRate);
+        report.setPpqPosition(host.time.samplePos / sampleRate * 120.0 / 60.0);
+        playHead.script(report);
 
         float* channels[] = { left.data(), right.data() };
         effect->processReplacing(effect, channels, channels, hostBlock);
         reference.processBlock(expected, midi);
-        playHead.advance(hostBlock, sampleRate);
         for (int32_t i = 0; i < hostBlock; ++i)
             ASSERT_EQ(left[(size_t) i], expected.getSample(0, i)) << "block " << block << ", sample " << i;
     }
