@@ -223,10 +223,11 @@ void expectTheApprovedWave(const juce::String& format)
     const juce::Rectangle<int> waveArea(0, 20, 959, 190);
     const auto approved = juce::ImageFileFormat::loadFrom(juce::File(VELD_APPROVED_EDITOR)).getClippedImage(waveArea);
     ASSERT_TRUE(approved.isValid());
-    // JUCE's LV2 host embeds the plug-in's window a little after the editor opens.
+    // JUCE's LV2 host embeds the plug-in's window a little after the editor opens, and later still
+    // on a busy machine: up to 15 s.
     auto shown = screenArea(waveArea.translated(20, 20));
     auto share = differingShare(shown, approved);
-    for (int wait = 0; wait < 60 && share >= 0.002; ++wait)
+    for (int wait = 0; wait < 300 && share >= 0.002; ++wait)
     {
         runMessageLoop(1);
         shown = screenArea(waveArea.translated(20, 20));
