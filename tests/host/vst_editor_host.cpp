@@ -1,6 +1,7 @@
 // A VST 2.4 host of the tests' own that opens MorvaneVst's editor in a native window of its own at
-// (20, 20) on the screen, the same on Linux (X11) and on Windows (Win32, under Wine), so that a
-// script can look at the window and drive it with the real pointer (xdotool) on both and compare.
+// the top left corner of the screen, the same on Linux (X11) and on Windows (Win32, under Wine), so
+// that a script can look at the window and drive it with the real pointer (xdotool) on both and
+// compare.
 //
 // usage: veld_vst_editor_host MODULE ZOOM FOLDER
 //
@@ -61,13 +62,13 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = L"VeldEditorHost";
         RegisterClassW(&windowClass);
-        window = CreateWindowExW(0, L"VeldEditorHost", L"Morvane2", WS_POPUP | WS_VISIBLE, 20, 20, width, height, nullptr,
+        window = CreateWindowExW(0, L"VeldEditorHost", L"Morvane2", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
                                  nullptr, windowClass.hInstance, nullptr);
     }
     ~HostWindow() { DestroyWindow(window); }
 
     void* handle() const { return window; }
-    void resize(int width, int height) { SetWindowPos(window, nullptr, 20, 20, width, height, SWP_NOZORDER); }
+    void resize(int width, int height) { SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOZORDER); }
     void handleEvents()
     {
         MSG message;
@@ -87,7 +88,7 @@ private:
             return;
         XSetWindowAttributes attributes {};
         attributes.override_redirect = True; // placed where it is asked to be, as on Windows
-        window = XCreateWindow(display, DefaultRootWindow(display), 20, 20, (unsigned) width, (unsigned) height, 0,
+        window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, (unsigned) width, (unsigned) height, 0,
                                CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
         XMapWindow(display, window);
         XSync(display, False);
@@ -154,6 +155,16 @@ int main(int argc, char** argv)
         dispatch(effSetChunk, (intptr_t) bank.size(), bank.data());
     }
 
+    // A few blocks of silence, stopped, as a host plays before anyone opens the editor: the
+    // waves' display tables are made on the audio thread.
+    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch(effSetBlockSize, 512);
+    dispatch(effMainsChanged, 1);
+    std::vector<float> left(512), right(512);
+    float* channels[] = { left.data(), right.data() };
+    for (int block = 0; block < 4; ++block)
+        effect->processReplacing(effect, channels, channels, 512);
+
     HostWindow window(959 * zoom / 100, 471 * zoom / 100);
     if (window.handle() == nullptr)
         return fail("no window: is there a display?");
@@ -180,7 +191,7 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
-    if (std::FILE* values = std::fopen((folder + "/values.txt").c_str(), "w"))
+    if (std::FILE* values = std::fopen((folder + "/values.txt").c_str(), "wb"))
     {
         for (int32_t index = 0; index < effect->numParams; ++index)
             std::fprintf(values, "%.9g\n", (double) effect->getParameter(effect, index));
@@ -188,6 +199,7 @@ int main(int argc, char** argv)
     }
     dispatch(effEditClose);
     window.handleEvents();
+    dispatch(effMainsChanged, 0);
     dispatch(effClose);
     return 0;
 }

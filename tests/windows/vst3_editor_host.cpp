@@ -1,5 +1,5 @@
-// The VST3 bundle's editor in JUCE's VST3 host, in a window of the host's at (20, 20) on the screen,
-// for a script to look at under Wine. ZOOM 200 is a host's content scale of 2, as a host on a
+// The VST3 bundle's editor in JUCE's VST3 host, in a window of the host's at the top left corner of
+// the screen, for a script to look at under Wine. ZOOM 200 is a host's content scale of 2, as a host on a
 // screen of 192 dpi asks for.
 //
 // usage: veld_vst3_editor_host MODULE ZOOM FOLDER   (MODULE: the DLL inside the bundle)
@@ -33,6 +33,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A few blocks of silence, as a host plays before anyone opens the editor: the waves' display
+    // tables are made on the audio thread.
+    instance->prepareToPlay(44100.0, 512);
+    juce::AudioBuffer<float> silence(2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 4; ++block)
+    {
+        silence.clear();
+        instance->processBlock(silence, midi);
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditorIfNeeded());
     if (editor == nullptr)
     {
@@ -45,7 +56,7 @@ int main(int argc, char** argv)
     window.addAndMakeVisible(*editor);
     window.setSize(editor->getWidth(), editor->getHeight());
     window.addToDesktop(0);
-    window.setTopLeftPosition(20, 20);
+    window.setTopLeftPosition(0, 0);
     window.setVisible(true);
 
     const auto opened = juce::Time::getMillisecondCounter();
