@@ -1,4 +1,4 @@
-// MorvaneVst as a VST 2.4 host sees it: the built module is loaded with dlopen and driven through
+// MorvaneVst as a VST 2.4 host sees it: the built module is loaded as hosts load it and driven through
 // the C interface alone, the way a host does. The product's own processor, built into this test,
 // is the reference for names, values and samples.
 
@@ -161,9 +161,18 @@ TEST(VstEntry, ExportsOnlyTheEntryPoint)
     const veld::test::PluginLibrary module(VELD_VST_MODULE);
     ASSERT_TRUE(module.isLoaded()) << module.loadError();
 
-    // The old name "main" and JUCE's own entry would reach the effect past the product's layer.
-    for (const char* hidden : { "main", "juceVstPluginMain", "createPluginFilter" })
+    // JUCE's own entry would reach the effect past the product's layer.
+    for (const char* hidden : { "juceVstPluginMain", "createPluginFilter" })
         EXPECT_FALSE(module.exports(hidden)) << hidden;
+
+#ifdef _WIN32
+    // Older Windows hosts look for the entry by the name "main": there it is the layer's.
+    EXPECT_EQ(module.function<std::remove_pointer_t<PluginMain>>("main"),
+              module.function<std::remove_pointer_t<PluginMain>>("VSTPluginMain"));
+#else
+    // Elsewhere that name belongs to programs.
+    EXPECT_FALSE(module.exports("main"));
+#endif
 }
 
 TEST_F(VstModule, RecordCarriesTheProductIdentity)
@@ -375,10 +384,18 @@ TEST_F(VstModule, ProcessesStereoBlocksWithTheHostsTransportLikeTheProcessorItse
 
 TEST_F(VstModule, AProgramChangeOrAStateLoadAsksTheHostToShowTheNewValuesWithoutAutomatingThem)
 {
-    // The plug-in's message thread tells the host; give it a second at most.
+    // The plug-in's message thread tells the host; give it a second at most. On Windows that is
+    // the host's user interface thread, this one, whose messages a host dispatches as it waits.
     const auto displayUpdatedSince = [](int before) {
         for (int wait = 0; wait < 100 && host.displayUpdates.load() == before; ++wait)
+        {
+#ifdef _WIN32
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+#endif
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return host.displayUpdates.load() > before;
     };
     startProcessing();

@@ -3,7 +3,11 @@
 #include "plugin/rtas/FactorySettings.h"
 #include "plugin/rtas/RtasPlugIn.h"
 
+#ifdef _WIN32
+#define VELD_RTAS_EXPORT extern "C" __declspec(dllexport)
+#else
 #define VELD_RTAS_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 VELD_RTAS_EXPORT int32_t WinPlugInOpen(void)
 {

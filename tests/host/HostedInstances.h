@@ -33,6 +33,7 @@ inline std::unique_ptr<juce::AudioPluginInstance> createInstance(juce::AudioPlug
     return instance;
 }
 
+#if JUCE_PLUGINHOST_LV2
 // The built LV2 bundle: a host scans the folder of bundles, then knows the plug-in by its URI.
 inline std::unique_ptr<juce::AudioPluginInstance> createLv2Instance(juce::LV2PluginFormat& format)
 {
@@ -40,6 +41,7 @@ inline std::unique_ptr<juce::AudioPluginInstance> createLv2Instance(juce::LV2Plu
     format.searchPathsForPlugins(juce::FileSearchPath(folder.getFullPathName()), true, false);
     return createInstance(format, lv2Uri);
 }
+#endif
 
 // The host's parameters by the product's index. JUCE's LV2 host lists them in its own order, each
 // known by its URI ending ":p<index>"; its VST3 host numbers them as the plug-in does, with the
