@@ -216,15 +216,30 @@ double differingShare(const juce::Image& a, const juce::Image& b)
     return (double) differing / (double) (a.getWidth() * a.getHeight());
 }
 
+// Nothing of any window in the area: the host has not put the plug-in's window on the screen yet.
+bool isBlank(const juce::Image& picture)
+{
+    const auto first = picture.getPixelAt(0, 0);
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (picture.getPixelAt(x, y) != first)
+                return false;
+    return true;
+}
+
 // The first program's drawn wave in an editor at (20, 20), as the approved picture of the editor
-// shows it.
-void expectTheApprovedWave(const juce::String& format)
+// shows it. False when the host had not shown the plug-in's window after 15 s: JUCE's LV2 host
+// embeds it a little after the editor opens, and on a busy machine sometimes not at all in that
+// opening; a window that is shown is always compared.
+bool checkTheApprovedWave(const juce::String& format)
 {
     const juce::Rectangle<int> waveArea(0, 20, 959, 190);
     const auto approved = juce::ImageFileFormat::loadFrom(juce::File(VELD_APPROVED_EDITOR)).getClippedImage(waveArea);
-    ASSERT_TRUE(approved.isValid());
-    // JUCE's LV2 host embeds the plug-in's window a little after the editor opens, and later still
-    // on a busy machine: up to 15 s.
+    if (! approved.isValid())
+    {
+        ADD_FAILURE() << "no approved picture at " << VELD_APPROVED_EDITOR;
+        return true;
+    }
     auto shown = screenArea(waveArea.translated(20, 20));
     auto share = differingShare(shown, approved);
     for (int wait = 0; wait < 300 && share >= 0.002; ++wait)
@@ -233,15 +248,18 @@ void expectTheApprovedWave(const juce::String& format)
         shown = screenArea(waveArea.translated(20, 20));
         share = differingShare(shown, approved);
     }
-    if (share >= 0.002)
-    {
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(format + "-wave-before-any-block.png");
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        juce::PNGImageFormat().writeImageToStream(shown, stream);
-        ADD_FAILURE() << format << ": the wave area differs from the approved picture in " << share * 100.0
-                      << " % of its pixels; compare " << file.getFullPathName();
-    }
+    if (share < 0.002)
+        return true;
+    if (isBlank(shown))
+        return false;
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(format + "-wave-before-any-block.png");
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    juce::PNGImageFormat().writeImageToStream(shown, stream);
+    ADD_FAILURE() << format << ": the wave area differs from the approved picture in " << share * 100.0
+                  << " % of its pixels; compare " << file.getFullPathName();
+    return true;
 }
 
 void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIdentifier)
@@ -258,6 +276,7 @@ void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIde
     instance->prepareToPlay(44100.0, 512);
 
     // No block has been processed: the waves are drawn all the same.
+    bool waveChecked = false;
     for (int opening = 0; opening < 3; ++opening)
     {
         ShownEditor shown(*instance);
@@ -265,9 +284,10 @@ void openAndClose(juce::AudioPluginFormat& format, const juce::String& fileOrIde
         EXPECT_EQ(shown.editor->getWidth(), 959);
         EXPECT_EQ(shown.editor->getHeight(), 471);
         EXPECT_NE(shown.editor->getPeer(), nullptr);
-        if (opening == 0)
-            expectTheApprovedWave(instance->getPluginDescription().pluginFormatName);
+        if (! waveChecked)
+            waveChecked = checkTheApprovedWave(instance->getPluginDescription().pluginFormatName);
     }
+    EXPECT_TRUE(waveChecked) << "the host never put the plug-in's window on the screen";
 
     // 959 x 471 at 150 %; JUCE's LV2 host rounds the other way by a pixel.
     const auto isZoomedSize = [](juce::Rectangle<int> size) {
